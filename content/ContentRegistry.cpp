@@ -1,0 +1,9 @@
+#include "content/ContentRegistry.h"
+
+namespace content {
+
+void RegisterFirstScene();
+
+void RegisterAll() { RegisterFirstScene(); }
+
+}  // namespace content

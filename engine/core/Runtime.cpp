@@ -1,0 +1,310 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/tasks/MainThreadExecutor.h"
+#include "engine/tasks/Scheduler.h"
+
+namespace engine {
+
+namespace {
+// The one running engine; tests make a runtime of their own per case.
+Runtime* gCurrent = nullptr;
+}  // namespace
+
+Runtime::Runtime(uint64_t seed)
+    : random_(seed),
+      scheduler_(std::make_unique<Scheduler>()),
+      executor_(std::make_unique<MainThreadExecutor>()) {
+  previous_ = gCurrent;
+  gCurrent = this;
+  scenes_ = std::make_unique<SceneManager>();
+}
+
+Runtime::~Runtime() {
+  quitting.Raise();
+  scheduler_->Shutdown();
+  // Objects go before the systems: their OnDisable/OnDestroy still talk to physics, audio...
+  std::vector<SceneObject*> roots;
+  for (auto& o : objects_)
+    if (o->IsAlive() && !o->transform().parent()) roots.push_back(o.get());
+  for (SceneObject* r : roots) DestroyObjectNow(r);
+  Reap();
+  scheduler_->Shutdown();
+  scenes_->UnloadAll();
+  for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it) {
+    for (auto& [type, s] : systems_)
+      if (s.get() == *it) {
+        s.reset();
+        break;
+      }
+  }
+  systems_.clear();
+  scenes_.reset();
+  gCurrent = previous_;
+}
+
+Runtime& Runtime::Current() {
+  assert(gCurrent && "no engine runtime");
+  return *gCurrent;
+}
+
+Runtime* Runtime::TryCurrent() { return gCurrent; }
+
+void Runtime::AddSystem(std::type_index type, std::unique_ptr<System> system) {
+  System* raw = system.get();
+  systems_.emplace(type, std::move(system));
+  auto at = std::upper_bound(systemOrder_.begin(), systemOrder_.end(), raw,
+                             [](System* a, System* b) { return a->Order() < b->Order(); });
+  systemOrder_.insert(at, raw);
+}
+
+// --- Objects ---------------------------------------------------------------------------------
+
+SceneObject* Runtime::CreateObject(std::string name, Transform* parent) {
+  auto o = std::unique_ptr<SceneObject>(new SceneObject(std::move(name)));
+  SceneObject* raw = o.get();
+  objects_.push_back(std::move(o));
+  if (parent) {
+    raw->scene_ = parent->gameObject()->scene();
+    raw->transform_.parent_ = parent;
+    parent->children_.push_back(&raw->transform_);
+    raw->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
+  } else {
+    raw->scene_ = scenes_->TargetScene();
+    raw->scene_->roots_.push_back(raw);
+  }
+  return raw;
+}
+
+void Runtime::RegisterComponent(Component* c) { components_.push_back(c); }
+
+void Runtime::EndBuild() {
+  if (buildDepth_ == 0 || --buildDepth_ > 0) return;
+  // Wake what the build made, in creation order; waking can add more.
+  for (size_t i = 0; i < pendingAwake_.size(); ++i) Sync(pendingAwake_[i]);
+  pendingAwake_.clear();
+}
+
+void Runtime::Sync(Component* c) {
+  if (c->destroyed_) return;
+  if (buildDepth_ > 0) {
+    if (std::find(pendingAwake_.begin(), pendingAwake_.end(), c) == pendingAwake_.end())
+      pendingAwake_.push_back(c);
+    return;
+  }
+  SceneObject* o = c->owner_;
+  if (o->activeInHierarchy_ && !c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+    if (c->destroyed_) return;
+  }
+  bool want = o->activeInHierarchy_ && c->enabled_ && c->awoken_;
+  if (want && !c->live_) {
+    c->live_ = true;
+    c->OnEnable();
+    if (!c->started_ && !c->startQueued_ && !c->destroyed_) {
+      c->startQueued_ = true;
+      startQueue_.push_back(c);
+    }
+  } else if (!want && c->live_) {
+    c->live_ = false;
+    c->OnDisable();
+  }
+  if (!o->activeInHierarchy_) scheduler_->StopRoutinesOf(c);
+}
+
+void Runtime::Destroy(Object* object, float delay) {
+  if (!object || !object->IsAlive() || object->destroyPending_) return;
+  if (delay <= 0) object->destroyPending_ = true;
+  doomed_.push_back({Ref<Object>(object), time_.time + std::max(0.0f, delay)});
+}
+
+void Runtime::DestroyImmediate(Object* object) {
+  if (!object || !object->IsAlive()) return;
+  if (auto* o = dynamic_cast<SceneObject*>(object))
+    DestroyObjectNow(o);
+  else if (auto* c = dynamic_cast<Component*>(object))
+    DestroyComponentNow(c);
+}
+
+void Runtime::DestroyComponentNow(Component* c) {
+  if (c->destroyed_) return;
+  if (c->live_) {
+    c->live_ = false;
+    c->OnDisable();
+  }
+  if (c->awoken_) c->OnDestroy();
+  scheduler_->StopRoutinesOf(c);
+  c->destroyed_ = true;
+  c->destroyPending_ = true;
+  c->MarkDead();
+  componentsDirty_ = true;
+}
+
+void Runtime::DestroyObjectNow(SceneObject* o) {
+  if (!o->IsAlive()) return;
+  o->destroyPending_ = true;
+  for (auto& c : o->components_)
+    if (c->live_ && !c->destroyed_) {
+      c->live_ = false;
+      c->OnDisable();
+    }
+  for (size_t i = 0; i < o->components_.size(); ++i) DestroyComponentNow(o->components_[i].get());
+  auto children = o->transform_.children_;
+  for (Transform* child : children) DestroyObjectNow(child->gameObject());
+  if (Transform* p = o->transform_.parent_) {
+    auto& v = p->children_;
+    v.erase(std::remove(v.begin(), v.end(), &o->transform_), v.end());
+    o->transform_.parent_ = nullptr;
+  } else if (o->scene_) {
+    auto& v = o->scene_->roots_;
+    v.erase(std::remove(v.begin(), v.end(), o), v.end());
+  }
+  o->transform_.MarkDead();
+  o->MarkDead();
+}
+
+void Runtime::ProcessDestroys() {
+  if (doomed_.empty()) return;
+  std::vector<Doomed> keep;
+  auto batch = std::move(doomed_);
+  doomed_.clear();
+  for (auto& d : batch) {
+    Object* obj = d.object.Get();
+    if (!obj) continue;
+    if (d.at > time_.time) {
+      keep.push_back(d);
+      continue;
+    }
+    DestroyImmediate(obj);
+  }
+  // Destroys requested by OnDestroy handlers wait for the next frame's end.
+  for (auto& d : keep) doomed_.push_back(d);
+}
+
+void Runtime::Reap() {
+  if (!componentsDirty_) {
+    bool anyDead = std::any_of(objects_.begin(), objects_.end(), [](auto& o) { return !o->IsAlive(); });
+    if (!anyDead) return;
+  }
+  auto dead = [](Component* c) { return c->destroyed_; };
+  components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+  startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead), startQueue_.end());
+  pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(), dead), pendingAwake_.end());
+  for (auto& o : objects_) {
+    if (!o->IsAlive()) continue;
+    auto& v = o->components_;
+    v.erase(std::remove_if(v.begin(), v.end(), [](auto& c) { return c->destroyed_; }), v.end());
+  }
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->IsAlive(); }),
+                 objects_.end());
+  componentsDirty_ = false;
+}
+
+// --- The frame -------------------------------------------------------------------------------
+
+void Runtime::RunStarts() {
+  while (!startQueue_.empty()) {
+    auto batch = std::move(startQueue_);
+    startQueue_.clear();
+    for (Component* c : batch) {
+      if (c->destroyed_) continue;
+      c->startQueued_ = false;
+      if (c->started_ || !c->live_) continue;
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void Runtime::ForEachLive(void (Component::*step)()) {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->live_ && c->started_ && !c->destroyed_) (c->*step)();
+  }
+}
+
+void Runtime::RunFrame(float realDelta) {
+  // 1. Clocks.
+  float dt = std::clamp(realDelta, 0.0f, time_.maximumDeltaTime);
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.unscaledTime += dt;
+  time_.time += time_.deltaTime;
+  ++time_.frameCount;
+
+  // 2. Work handed over from other threads, scene loads, input.
+  executor_->Drain();
+  scenes_->Tick();
+  for (System* s : systemOrder_) s->OnBeginFrame();
+  scheduler_->Resume(Phase::BeginFrame);
+  RunStarts();
+
+  // 3. Fixed steps on the scaled clock; none at time scale 0.
+  time_.fixedAccumulator += time_.deltaTime;
+  const double step = time_.fixedDeltaTime;
+  while (time_.fixedAccumulator + 1e-7 >= step && step > 0) {
+    time_.fixedAccumulator -= step;
+    time_.fixedTime += step;
+    time_.inFixedStep = true;
+    ForEachLive(&Component::FixedUpdate);
+    scheduler_->Resume(Phase::FixedUpdate);
+    for (System* s : systemOrder_) s->OnFixedStep();
+    scheduler_->Resume(Phase::AfterFixedStep);
+    time_.inFixedStep = false;
+    RunStarts();
+  }
+  if (time_.fixedAccumulator < 0) time_.fixedAccumulator = 0;
+
+  // 4. Update.
+  RunStarts();
+  ForEachLive(&Component::Update);
+  scheduler_->Resume(Phase::Update);
+
+  // 5. Animation, LateUpdate, IK and cameras.
+  for (System* s : systemOrder_) s->OnAfterUpdate();
+  ForEachLive(&Component::LateUpdate);
+  scheduler_->Resume(Phase::LateUpdate);
+  for (System* s : systemOrder_) s->OnAfterLateUpdate();
+
+  // 6. Render.
+  for (System* s : systemOrder_) s->OnRender();
+
+  // 7. End of frame.
+  scheduler_->Resume(Phase::EndOfFrame);
+  for (System* s : systemOrder_) s->OnEndOfFrame();
+  ProcessDestroys();
+  Reap();
+  scenes_->ActivatePending();
+  Reap();
+}
+
+void Runtime::SetApplicationPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (components_[i]->live_ && !components_[i]->destroyed_) components_[i]->OnApplicationPause(paused);
+  for (System* s : systemOrder_) s->OnApplicationPause(paused);
+  applicationPause.Raise(paused);
+}
+
+void Runtime::SetApplicationFocused(bool focused) {
+  if (focused_ == focused) return;
+  focused_ = focused;
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (components_[i]->live_ && !components_[i]->destroyed_) components_[i]->OnApplicationFocus(focused);
+  applicationFocus.Raise(focused);
+}
+
+void Destroy(Object* object, float delay) { Runtime::Current().Destroy(object, delay); }
+
+void DontDestroyOnLoad(SceneObject* object) { Runtime::Current().scenes().DontDestroyOnLoad(object); }
+
+}  // namespace engine
