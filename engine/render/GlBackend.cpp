@@ -875,6 +875,8 @@ bool GlBackend::ReadPixels(const RenderTexture* src, int& width, int& height, st
   return glGetError() == GL_NO_ERROR;
 }
 
+void GlBackend::Finish() { glFinish(); }
+
 void GlBackend::PresentTo(int windowWidth, int windowHeight) {
   auto& s = *impl_;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, s.screenFbo);

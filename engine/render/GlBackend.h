@@ -40,6 +40,8 @@ class GlBackend : public RenderBackend {
   void PresentTo(int windowWidth, int windowHeight);
   int screenWidth() const;
   int screenHeight() const;
+  // Waits until the GPU has finished everything issued so far (benchmarks).
+  void Finish();
   // Compiles every built-in shader; false (with the errors logged) if one fails.
   bool CompileAll();
 
