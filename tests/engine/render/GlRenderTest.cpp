@@ -1,5 +1,6 @@
 // The real GL backend on an offscreen context (Mesa's llvmpipe in CI). Each test skips, saying
 // why, only when no GL context can be made at all.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +20,17 @@
 using namespace engine;
 
 namespace {
+
+// Mesa keeps a few allocations for the life of its driver; unloading the driver between tests
+// (each display is the last GL user) would turn them into leaks with no module to blame. Keep
+// the GL library loaded for the whole test process, as the game keeps it for its whole run.
+class KeepGlLoaded : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
+  }
+};
+const auto* const kKeepGlLoaded = ::testing::AddGlobalTestEnvironment(new KeepGlLoaded);
 
 class GlRender : public ::testing::Test {
  protected:
