@@ -15,6 +15,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "support/TestRuntime.h"
 
 using namespace engine;
@@ -175,6 +176,89 @@ TEST_F(GlRender, DecalPaintLandsInsideTheProjectorFootprintOnly) {
   EXPECT_EQ(inside, 0) << "unpainted texels inside the footprint";
   EXPECT_EQ(outside, 0) << "painted texels outside the footprint";
   RenderTexture::ReleaseTemporary(target);
+}
+
+}  // namespace
+
+namespace {
+
+// Where the red pixels of columns [x0, x1) are on average (x), and how many there are.
+std::pair<float, int> RedCentroidX(const Texture2D& t, int x0 = 0, int x1 = 1 << 30) {
+  float sum = 0;
+  int n = 0;
+  for (int y = 0; y < t.height(); ++y)
+    for (int x = x0; x < std::min(x1, t.width()); ++x) {
+      Color c = t.GetPixel(x, y);
+      if (c.r > 0.3f && c.g < 0.1f && c.b < 0.1f) {
+        sum += static_cast<float>(x);
+        ++n;
+      }
+    }
+  return {n ? sum / static_cast<float>(n) : -1.0f, n};
+}
+
+TEST_F(GlRender, SkinnedMeshesFollowTheirBonesWhenDrawnTogether) {
+  MakeCamera(true, 2, Color(0, 0, 0, 1));  // 16 pixels per unit
+  auto mesh = MeshBuilder::Quad(Vec2(0.5f));
+  mesh->SetBoneWeights(std::vector<BoneWeight>(mesh->vertexCount()));  // all on bone 0
+  mesh->SetBindposes({glm::translate(Mat4(1), Vec3(0, 0, 0))});
+  auto red = Material::Create("Unlit");
+  red->SetColor(Color(1, 0, 0, 1));
+  std::vector<SkinnedMeshRenderer*> skins;
+  for (float x : {-1.0f, 1.0f}) {
+    auto* o = SceneObject::Create("Skinned");
+    auto* bone = SceneObject::Create("Bone", &o->transform());
+    bone->transform().SetLocalPosition(Vec3(x, 0, 0));
+    auto* r = o->AddComponent<SkinnedMeshRenderer>();
+    r->sharedMesh = mesh;
+    r->SetBones({&bone->transform()});
+    r->SetLocalBounds(Bounds(Vec3(0), Vec3(4)));
+    r->SetSharedMaterials({red});
+    skins.push_back(r);
+  }
+  t_.Frames(1);
+  EXPECT_EQ(t_.rt().GetSystem<RenderSystem>().stats().drawCalls, 1) << "one instanced call";
+  auto frame = Graphics::ReadPixels(nullptr);
+  ASSERT_NE(frame, nullptr);
+  // Left half and right half each hold one 8x8 quad, centred 16 pixels from the middle.
+  auto left = RedCentroidX(*frame, 0, 32);
+  auto all = RedCentroidX(*frame);
+  EXPECT_NEAR(left.first, 15.5f, 0.75f);
+  EXPECT_NEAR(left.second, 64, 8);
+  EXPECT_NEAR(all.first, 31.5f, 0.75f);
+  EXPECT_NEAR(all.second, 128, 16);
+
+  // Moving a bone moves its skin.
+  skins[1]->bones[0]->SetLocalPosition(Vec3(1.5f, 0, 0));
+  t_.Frames(1);
+  frame = Graphics::ReadPixels(nullptr);
+  EXPECT_NEAR(RedCentroidX(*frame).first, 31.5f + 4, 0.75f);
+}
+
+TEST_F(GlRender, InterfaceQuadsAreClippedAndBlitsAndCopiesMovePixels) {
+  MakeCamera(true, 2, Color(0, 0, 0, 1));
+  auto& ui = t_.rt().GetSystem<RenderSystem>().uiDrawList();
+  const Vec4 clip(0, 0, 20, 64);
+  ui.AddQuad(UiLayer::Interface, nullptr, Vec4(8, 8, 48, 48), Vec4(0, 0, 1, 1), Color(1, 0, 0, 1), &clip);
+  t_.Frames(1);
+  auto frame = Graphics::ReadPixels(nullptr);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetPixel(10, 30), Color(1, 0, 0, 1));
+  EXPECT_EQ(frame->GetPixel(30, 30), Color(0, 0, 0, 1)) << "outside the clip rect";
+
+  auto checker = Texture2D::Create(2, 2);
+  checker->filterMode = FilterMode::Point;
+  checker->SetPixel(0, 0, Color(1, 0, 0, 1));
+  checker->SetPixel(1, 1, Color(0, 1, 0, 1));
+  checker->Apply();
+  auto a = RenderTexture::GetTemporary(16, 16), b = RenderTexture::GetTemporary(16, 16);
+  Graphics::Blit(checker, a);
+  Graphics::CopyTexture(a, b);
+  auto out = Graphics::ReadPixels(b);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(out->GetPixel(2, 2), Color(1, 0, 0, 1));
+  EXPECT_EQ(out->GetPixel(13, 13), Color(0, 1, 0, 1));
+  EXPECT_EQ(out->GetPixel(13, 2), Color(1, 1, 1, 1));
 }
 
 }  // namespace
