@@ -42,14 +42,12 @@ std::unique_ptr<Display> Display::Create(const DisplayOptions& o, std::string* e
   d->width_ = std::max(1, o.width);
   d->height_ = std::max(1, o.height);
   Uint32 flags = SDL_WINDOW_OPENGL | (o.offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE));
-  // Android gives ES only; desktops usually both. Try the desktop profile first elsewhere.
-  const bool order[2] = {
 #ifdef __ANDROID__
-      true, false
+  const bool esFirst = true;
 #else
-      false, true
+  const bool esFirst = o.preferGles;
 #endif
-  };
+  const bool order[2] = {esFirst, !esFirst};
   for (bool es : order) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);

@@ -197,6 +197,27 @@ std::pair<float, int> RedCentroidX(const Texture2D& t, int x0 = 0, int x1 = 1 <<
   return {n ? sum / static_cast<float>(n) : -1.0f, n};
 }
 
+TEST_F(GlRender, EveryShaderBuildsOnTheEsProfileToo) {
+  display_.reset();
+  DisplayOptions o;
+  o.width = 32;
+  o.height = 32;
+  o.offscreen = true;
+  o.preferGles = true;
+  std::string why;
+  display_ = Display::Create(o, &why);
+  ASSERT_NE(display_, nullptr) << why;  // Create compiles every shader and fails if one does not
+  if (!display_->gles()) GTEST_SKIP() << "no ES context here: " << display_->glVersion();
+  MakeCamera(false, 0, Color(0, 0, 0, 1), 3);
+  auto red = Material::Create("Lit");
+  red->SetColor(Color(1, 0, 0, 1));
+  MakeBox({red});
+  t_.Frames(1);
+  auto frame = Graphics::ReadPixels(nullptr);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_GT(RedCentroidX(*frame).second, 50);
+}
+
 TEST_F(GlRender, SkinnedMeshesFollowTheirBonesWhenDrawnTogether) {
   MakeCamera(true, 2, Color(0, 0, 0, 1));  // 16 pixels per unit
   auto mesh = MeshBuilder::Quad(Vec2(0.5f));
