@@ -124,6 +124,11 @@ std::string ReadEntry(const Json& j, ScriptEntry& e) {
 
 }  // namespace
 
+InputScript::InputScript() {
+  // Systems made while the frame walks them would upset that walk, so Input is made now.
+  if (Runtime* rt = Runtime::TryCurrent()) rt->GetSystem<Input>();
+}
+
 bool InputScript::Parse(std::string_view text, std::string_view source, std::vector<ScriptEntry>& out,
                         std::string& error) {
   out.clear();

@@ -42,6 +42,8 @@ class InputScript : public System {
   // Frames a pinch takes from touch to release (moves on the frames in between).
   static constexpr int kPinchFrames = 10;
 
+  // Makes sure the current runtime (if any) has the input system it feeds.
+  InputScript();
   // Before the input system, so what the script feeds shows in the same frame.
   int Order() const override { return -200; }
   void OnBeginFrame() override;
