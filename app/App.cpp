@@ -83,6 +83,10 @@ int App::Run() {
   }
 
   std::string error;
+  if (options_.services && !std::filesystem::is_regular_file(*options_.services)) {
+    Report("--services: cannot read '" + *options_.services + "'");
+    return 2;
+  }
   if (!PrepareDataDir(error)) {
     Report(error);
     return 1;
@@ -109,7 +113,7 @@ int App::Run() {
   }
 
   engine::Input& input = runtime.GetSystem<engine::Input>();
-  EventPump pump(runtime, input, window.isOpen() ? &window : nullptr);
+  EventPump pump(runtime, input, window.window());
 
   content::RegisterAll();
   if (hooks_.configure && !hooks_.configure(options_, dataDir_, error)) {
