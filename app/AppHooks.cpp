@@ -1,6 +1,7 @@
 #include "app/AppHooks.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -16,6 +17,11 @@ AppHooks MakeAppHooks() {
     engine::RectTransform* rect = ui->FindElement(std::string(name));
     if (!rect) return std::nullopt;
     return rect->ScreenCenter();
+  };
+  hooks.captureScreenshot = [](const std::string& path, std::string& error) {
+    if (engine::Renderer::Screenshot(path)) return true;
+    error = "--screenshot: cannot write the last frame to '" + path + "'";
+    return false;
   };
   return hooks;
 }
