@@ -14,6 +14,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "support/TestRuntime.h"
@@ -280,6 +282,62 @@ TEST_F(GlRender, InterfaceQuadsAreClippedAndBlitsAndCopiesMovePixels) {
   EXPECT_EQ(out->GetPixel(2, 2), Color(1, 0, 0, 1));
   EXPECT_EQ(out->GetPixel(13, 13), Color(0, 1, 0, 1));
   EXPECT_EQ(out->GetPixel(13, 2), Color(1, 1, 1, 1));
+}
+
+}  // namespace
+
+namespace {
+
+int CountNotBackground(const Texture2D& t) {
+  int n = 0;
+  for (int y = 0; y < t.height(); ++y)
+    for (int x = 0; x < t.width(); ++x) n += t.GetPixel(x, y) != Color(0, 0, 0, 1) ? 1 : 0;
+  return n;
+}
+
+TEST_F(GlRender, ParticlesLinesAndDissolveReachTheScreen) {
+  MakeCamera(true, 2, Color(0, 0, 0, 1));
+  auto* ps = SceneObject::Create("Puff")->AddComponent<ParticleSystem>();
+  ps->rateOverTime = 0;
+  ps->bursts = {{0, 1}};
+  ps->startSpeed = Vec2(0);
+  ps->startSize = Vec2(1);
+  ps->startLifetime = Vec2(10);
+  ps->Play();
+  t_.Frames(1);
+  auto frame = Graphics::ReadPixels(nullptr);
+  ASSERT_NE(frame, nullptr);
+  // A round billboard of one unit (16 pixels) across at the centre.
+  EXPECT_GT(frame->GetPixel(32, 32).r, 0.5f);
+  EXPECT_EQ(frame->GetPixel(32 + 12, 32), Color(0, 0, 0, 1));
+  int puff = CountNotBackground(*frame);
+  EXPECT_NEAR(puff, 3.14159f * 8 * 8, 40);
+  ps->gameObject()->SetActive(false);
+
+  auto* line = SceneObject::Create("Line")->AddComponent<LineRenderer>();
+  line->SetPositions({{-3, 1, 0}, {3, 1, 0}});
+  line->SetWidth(0.25f);
+  line->SetColors(Color(0, 1, 0, 1));
+  t_.Frames(1);
+  frame = Graphics::ReadPixels(nullptr);
+  EXPECT_EQ(frame->GetPixel(5, 32 + 16), Color(0, 1, 0, 1));
+  EXPECT_NEAR(CountNotBackground(*frame), 64 * 4, 40) << "a 4-pixel band across the frame";
+  line->SetEnabled(false);
+
+  auto dissolve = Material::Create("Dissolve");
+  dissolve->SetColor(Color(1, 0, 0, 1));
+  MakeBox({dissolve});
+  t_.Frames(1);
+  int whole = CountNotBackground(*Graphics::ReadPixels(nullptr));
+  EXPECT_NEAR(whole, 16 * 16, 20);
+  dissolve->SetFloat("_DissolveAmount", 0.5f);
+  t_.Frames(1);
+  int half = CountNotBackground(*Graphics::ReadPixels(nullptr));
+  EXPECT_GT(half, 0);
+  EXPECT_LT(half, whole);
+  dissolve->SetFloat("_DissolveAmount", 1.01f);
+  t_.Frames(1);
+  EXPECT_EQ(CountNotBackground(*Graphics::ReadPixels(nullptr)), 0);
 }
 
 }  // namespace
