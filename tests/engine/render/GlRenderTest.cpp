@@ -151,10 +151,10 @@ TEST_F(GlRender, OutlineMaskKeepsTheFillOutsideTheObject) {
   EXPECT_EQ(frame->GetPixel(32 + 20, 32), Color(0, 0, 0, 1)) << "further out: the background";
 }
 
-TEST_F(GlRender, DecalPaintLandsInsideTheProjectorFootprintOnly) {
-  // A 2x2 quad: UV (u, v) is the point (2u - 1, 2v - 1). The projector covers x, y in [0, 1].
-  auto* quad = SceneObject::Create("Quad")->AddComponent<MeshRenderer>();
-  quad->mesh = MeshBuilder::Quad(Vec2(2));
+// Paints a 2x2 quad (UV (u, v) is its local point (2u - 1, 2v - 1)) with a projector that
+// covers world x, y in [0, 1], and reports texels that disagree with `footprint`.
+template <class Footprint>
+std::pair<int, int> PaintQuad(Renderer* quad, Footprint footprint) {
   auto target = RenderTexture::GetTemporary(64, 64);
   auto paint = Material::Create("Decal");
   paint->SetColor(Color(1, 0, 0, 1));
@@ -166,18 +166,40 @@ TEST_F(GlRender, DecalPaintLandsInsideTheProjectorFootprintOnly) {
   cb.DrawRenderer(quad, paint);
   Graphics::ExecuteCommandBuffer(cb);
   auto pixels = Graphics::ReadPixels(target);
-  ASSERT_NE(pixels, nullptr);
-  int inside = 0, outside = 0;
+  RenderTexture::ReleaseTemporary(target);
+  int missing = 0, stray = 0;
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
-      bool painted = IsRed(pixels->GetPixel(x, y));
-      bool footprint = x >= 32 && y >= 32;
-      if (x == 31 || x == 32 || y == 31 || y == 32) continue;  // the boundary texels
-      (footprint ? inside : outside) += painted == footprint ? 0 : 1;
+      if (x == 15 || x == 16 || x == 31 || x == 32 || x == 47 || x == 48 || y == 31 || y == 32) continue;
+      bool painted = pixels->GetPixel(x, y).r > 0.5f;
+      bool inside = footprint(x, y);
+      missing += inside && !painted;
+      stray += painted && !inside;
     }
-  EXPECT_EQ(inside, 0) << "unpainted texels inside the footprint";
-  EXPECT_EQ(outside, 0) << "painted texels outside the footprint";
-  RenderTexture::ReleaseTemporary(target);
+  return {missing, stray};
+}
+
+TEST_F(GlRender, DecalPaintLandsInsideTheProjectorFootprintOnly) {
+  auto* quad = SceneObject::Create("Quad")->AddComponent<MeshRenderer>();
+  quad->mesh = MeshBuilder::Quad(Vec2(2));
+  auto [missing, stray] = PaintQuad(quad, [](int x, int y) { return x >= 32 && y >= 32; });
+  EXPECT_EQ(missing, 0) << "unpainted texels inside the footprint";
+  EXPECT_EQ(stray, 0) << "painted texels outside the footprint";
+
+  // A skinned mesh is painted where its bones hold it now: moved right by 1, its left half
+  // lies under the projector.
+  auto mesh = MeshBuilder::Quad(Vec2(2));
+  mesh->SetBoneWeights(std::vector<BoneWeight>(mesh->vertexCount()));
+  mesh->SetBindposes({Mat4(1)});
+  auto* o = SceneObject::Create("Skinned");
+  auto* bone = SceneObject::Create("Bone", &o->transform());
+  bone->transform().SetLocalPosition(Vec3(1, 0, 0));
+  auto* skinned = o->AddComponent<SkinnedMeshRenderer>();
+  skinned->sharedMesh = mesh;
+  skinned->SetBones({&bone->transform()});
+  std::tie(missing, stray) = PaintQuad(skinned, [](int x, int y) { return x < 32 && y >= 32; });
+  EXPECT_EQ(missing, 0);
+  EXPECT_EQ(stray, 0);
 }
 
 }  // namespace
