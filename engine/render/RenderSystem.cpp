@@ -133,6 +133,7 @@ void RenderSystem::OnRender() {
   for (size_t i = 0; i < particles_.size(); ++i) particles_[i]->Simulate(dt);
 
   stats_ = RenderStats{};
+  ++renderedFrames_;
   backend_->BeginFrame(Screen::width(), Screen::height());
   backend_->SetTarget(nullptr);
   backend_->SetViewport(Vec4(0, 0, Screen::width(), Screen::height()));
@@ -190,6 +191,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
     if (!mesh || mesh->subMeshCount() == 0 || !Visible(cam.cullingMask, r)) continue;
     Bounds b = r->bounds();
     if (!frustum.Intersects(b)) continue;
+    r->visibleInFrame_ = renderedFrames_;
     bool skinned = boneBase_[i] >= 0;
     const auto& mats = r->sharedMaterials();
     float dist = glm::dot(b.center - cp.position, cp.forward);

@@ -51,6 +51,8 @@ class RenderSystem : public System {
   UiDrawList& uiDrawList() { return ui_; }
   Color ambientLight{0.42f, 0.44f, 0.5f, 1.0f};
   const RenderStats& stats() const { return stats_; }
+  // Frames rendered so far.
+  unsigned long long renderedFrames() const { return renderedFrames_; }
 
   bool Screenshot(const std::string& path);
   void ExecuteCommandBuffer(const CommandBuffer& cb);
@@ -95,6 +97,7 @@ class RenderSystem : public System {
   std::unique_ptr<RenderBackend> backend_;
   UiDrawList ui_;
   RenderStats stats_;
+  unsigned long long renderedFrames_ = 0;
   std::vector<Camera*> cameras_;
   std::vector<Renderer*> renderers_;
   std::vector<LineRenderer*> lines_;
