@@ -6,6 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/tasks/MainThreadExecutor.h"
+#include "engine/tasks/Scheduler.h"
+#include "engine/tasks/Tasks.h"
 #include "support/TestRuntime.h"
 
 using namespace engine;
@@ -51,4 +53,19 @@ TEST(MainThreadExecutor, FailingWorkIsLoggedAndTheRestStillRuns) {
   tr.Frames(1);
   EXPECT_TRUE(ran);
   EXPECT_TRUE(log.Contains("callback failed", LogLevel::Error));
+}
+
+TEST(MainThreadExecutor, ATaskWaitingOffTheMainThreadEndsWithAnError) {
+  TestRuntime tr;
+  LogCapture log;
+  bool cancelled = false;
+  std::thread worker([&] {
+    auto wait = []() -> Task<> { co_await DelayFrame(1); };
+    Task<> t = wait();
+    cancelled = t.IsCancelled();
+  });
+  worker.join();
+  EXPECT_TRUE(cancelled);
+  EXPECT_TRUE(log.Contains("main thread", LogLevel::Error));
+  EXPECT_EQ(tr.rt().scheduler().ParkedCount(), 0u);
 }
