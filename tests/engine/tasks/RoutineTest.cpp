@@ -163,6 +163,26 @@ TEST(Routine, DeactivatingItsOwnObjectEndsItAtTheNextWait) {
   EXPECT_EQ(tr.rt().scheduler().ParkedCount(), 0u);
 }
 
+TEST(Routine, NestedRoutineThatDeactivatesItsObjectEndsTheOuterOneOnReturn) {
+  std::vector<std::string> log;
+  TestRuntime tr;
+  Host* host = MakeHost();
+  auto inner = [&]() -> Routine {
+    co_await NextFrame();
+    host->gameObject()->SetActive(false);
+    log.push_back("inner returns");
+  };
+  auto outer = [&]() -> Routine {
+    Guard g{&log, "outer gone"};
+    co_await inner();
+    log.push_back("outer resumed");
+  };
+  host->StartRoutine(outer());
+  tr.Frames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"inner returns", "outer gone"}));
+  EXPECT_EQ(tr.rt().scheduler().RoutineCount(host), 0u);
+}
+
 TEST(Routine, NestedRoutinesRunInOrderAndStopTogether) {
   std::vector<std::string> log;
   TestRuntime tr;
