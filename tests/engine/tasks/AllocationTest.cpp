@@ -47,7 +47,9 @@ Routine Loop(int& n) {
   }
 }
 Routine LongWait() { co_await WaitSeconds(1000); }
-Routine Watch(const bool& flag) { co_await WaitUntil([&] { return flag; }); }
+Routine Watch(const bool& flag) {
+  co_await WaitUntil([&] { return flag; });
+}
 Routine Physics(int& n) {
   for (;;) {
     co_await NextFixedStep();
