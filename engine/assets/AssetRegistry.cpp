@@ -358,7 +358,9 @@ std::vector<std::string> AssetRegistry::CheckContent() {
   EnsureIndexed();
   std::vector<std::string> problems;
   for (auto& [key, e] : entries_) {
-    if (e.kind == Kind::Prefab) continue;
+    // Objects made in code load when data refers to them; on their own they may need a device
+    // (a texture, a sound) that a headless check does not have.
+    if (e.kind != Kind::Data) continue;
     LoadEntry(e);
     if (e.state == State::Failed) {
       if (e.errors.empty()) problems.push_back("assets: '" + key + "' failed to load");

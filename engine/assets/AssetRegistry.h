@@ -83,9 +83,9 @@ class AssetRegistry : public System {
   void SetLoadsPerFrame(int n) { loadsPerFrame_ = n < 1 ? 1 : n; }
   bool IsLoading() const { return !pending_.empty(); }
 
-  // Loads every data asset and made object and returns every problem found: files that are
-  // malformed or of an unknown type, fields missing or of the wrong type, references to keys
-  // that do not resolve. Empty when the content is sound.
+  // Loads every data asset (and what it refers to) and returns every problem found: files that
+  // are malformed or of an unknown type, fields missing or of the wrong type, references to
+  // keys that do not resolve. Empty when the content is sound.
   std::vector<std::string> CheckContent();
 
   void OnBeginFrame() override;
