@@ -3,6 +3,8 @@
 
 #include "DataFixture.h"
 #include "engine/core/Log.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/Waits.h"
 
 using namespace assets_test;
 
@@ -127,6 +129,24 @@ TEST_F(AsyncLoads, CallbackMayStartAnotherLoad) {
   t.Frames(1);
   EXPECT_TRUE(second.IsDone());
   EXPECT_EQ(second.Result()->title, "Bow");
+}
+
+}  // namespace
+
+namespace {
+
+Task<> EquipWhenLoaded(AssetRegistry& assets, std::string& equipped) {
+  auto h = co_await assets.LoadAsync<Weapon>("Items/Bow");
+  equipped = h.Result() ? h.Result()->title : "nothing";
+}
+
+TEST_F(AsyncLoads, ATaskCanAwaitAHandle) {
+  std::string equipped;
+  Task<> task = EquipWhenLoaded(assets, equipped);
+  EXPECT_EQ(equipped, "");
+  t.Frames(2);
+  EXPECT_EQ(equipped, "Bow");
+  EXPECT_TRUE(task.IsDone());
 }
 
 }  // namespace
