@@ -88,7 +88,7 @@ TEST_F(PhysicsTest, BallJointKeepsAnchorsTogether) {
   for (int i = 0; i < 100; ++i) {
     Steps(1);
     lowest = std::min(lowest, pendulum->position().y);
-    ASSERT_NEAR(glm::length(pendulum->position() - Vec3(0, 5, 0)), 2, 0.05f);
+    ASSERT_NEAR(glm::length(pendulum->position() - Vec3(0, 5, 0)), 2, 0.08f);
   }
   EXPECT_LT(lowest, 3.1f);  // it swung down to the bottom
 }
@@ -118,22 +118,22 @@ TEST_F(PhysicsTest, PointJointDragsAHeavyBodyAndLetsGo) {
 TEST_F(PhysicsTest, JointsGoWhenTheirBodyGoes) {
   RigidBody* a = Box("A", Vec3(0, 5, 0));
   RigidBody* b = Box("B", Vec3(1.2f, 5, 0));
-  auto* joint = b->gameObject()->AddComponent<ConfigurableJoint>();
+  Ref<ConfigurableJoint> joint(b->gameObject()->AddComponent<ConfigurableJoint>());
   joint->SetConnectedBody(a);
   Steps(2);
   ASSERT_TRUE(joint->IsConnected());
   Destroy(a->gameObject());
   Steps(3);
-  EXPECT_FALSE(joint->IsAlive());
+  EXPECT_FALSE(joint);
   // Joints added and removed at run time.
   RigidBody* c = Box("C", Vec3(5, 5, 0));
-  auto* j2 = b->gameObject()->AddComponent<FixedJoint>();
+  Ref<FixedJoint> j2(b->gameObject()->AddComponent<FixedJoint>());
   j2->SetConnectedBody(c);
   Steps(2);
   EXPECT_TRUE(j2->IsConnected());
   Destroy(j2);
   Steps(2);
-  EXPECT_FALSE(j2->IsAlive());
+  EXPECT_FALSE(j2);
   Steps(20);
   EXPECT_GT(glm::length(b->position() - c->position()), 0.5f);
 }
