@@ -81,16 +81,22 @@ TEST_F(PhysicsTest, FixedJointCarriesItsBody) {
 }
 
 TEST_F(PhysicsTest, BallJointKeepsAnchorsTogether) {
-  RigidBody* pendulum = Ball("Bob", Vec3(2, 5, 0), 0.2f);
-  auto* j = pendulum->gameObject()->AddComponent<BallJoint>();
-  j->SetAnchor(Vec3(-2, 0, 0));  // pivot in the world at (0, 5, 0)
+  // A rod hung by one end from a pivot in the world at (0, 5, 0).
+  SceneObject* o = SceneObject::Create("Rod");
+  o->transform().SetPosition(Vec3(1, 5, 0));
+  auto* cap = o->AddComponent<CapsuleCollider>();
+  cap->SetDirection(0);
+  cap->SetRadius(0.1f);
+  cap->SetHeight(2);
+  RigidBody* rod = o->AddComponent<RigidBody>();
+  o->AddComponent<BallJoint>()->SetAnchor(Vec3(-1, 0, 0));
   float lowest = 5;
   for (int i = 0; i < 100; ++i) {
     Steps(1);
-    lowest = std::min(lowest, pendulum->position().y);
-    ASSERT_NEAR(glm::length(pendulum->position() - Vec3(0, 5, 0)), 2, 0.08f);
+    lowest = std::min(lowest, rod->position().y);
+    ASSERT_LT(glm::length(rod->transform().TransformPoint(Vec3(-1, 0, 0)) - Vec3(0, 5, 0)), 0.03f);
   }
-  EXPECT_LT(lowest, 3.1f);  // it swung down to the bottom
+  EXPECT_LT(lowest, 4.1f);  // it swung down to the bottom
 }
 
 TEST_F(PhysicsTest, PointJointDragsAHeavyBodyAndLetsGo) {
