@@ -87,6 +87,7 @@ struct BodyHandle {
   std::vector<ColliderHandle*> children;  // of those, the ones in the shape, by child index
   ObjectInfo info;
   bool shapeDirty = true;
+  bool inWorld = false;  // added once its shape is built
   unsigned long long writtenVersion = ~0ull;
   Vec3 preVelocity{0};
   Vec3 preAngular{0};
