@@ -256,12 +256,12 @@ BENCHMARK(Engine)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond)->It
 // Keeps each run's time so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> seconds;  // "Raw/30/iterations:3" -> seconds per iteration
+  std::map<std::string, double> seconds;  // "Raw/30/iterations:3" -> CPU seconds per iteration (others share the machine)
   std::map<std::string, double> states;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
       if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-        seconds[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+        seconds[r.benchmark_name()] = r.cpu_accumulated_time / double(r.iterations);
         auto st = r.counters.find("state");
         if (st != r.counters.end()) states[r.benchmark_name()] = st->second.value;
       }

@@ -47,6 +47,32 @@ TEST_F(PhysicsTest, LockedAxesAndAngularLimits) {
   EXPECT_LT(std::fabs(e.z), 2.0f);
 }
 
+TEST_F(PhysicsTest, ProjectionPullsAStretchedJointBack) {
+  Physics::SetGravity(Vec3(0));
+  for (JointProjectionMode mode : {JointProjectionMode::None, JointProjectionMode::PositionAndRotation}) {
+    RigidBody* anchor = Box("Anchor", Vec3(0, 5, 0));
+    anchor->SetKinematic(true);
+    RigidBody* hanging = Box("Hanging", Vec3(0, 4, 0));
+    auto* j = hanging->gameObject()->AddComponent<ConfigurableJoint>();
+    j->SetConnectedBody(anchor);
+    for (int axis = 0; axis < 6; ++axis) j->SetMotion(axis, JointMotion::Locked);
+    j->SetProjectionMode(mode);
+    j->SetProjectionDistance(0.1f);
+    Steps(1);
+    hanging->SetPosition(Vec3(1.5f, 4, 0));
+    Steps(1);
+    float error = glm::length(hanging->position() - Vec3(0, 4, 0));
+    if (mode == JointProjectionMode::None) {
+      EXPECT_GT(error, 0.5f);
+    } else {
+      EXPECT_LT(error, 0.101f);
+    }
+    Destroy(anchor->gameObject());
+    Destroy(hanging->gameObject());
+    Steps(1);
+  }
+}
+
 TEST_F(PhysicsTest, AngularDriveTurnsTowardTheTargetRotation) {
   Physics::SetGravity(Vec3(0));
   RigidBody* parent = Box("Parent", Vec3(0, 5, 0));
