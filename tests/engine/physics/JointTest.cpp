@@ -94,6 +94,32 @@ TEST_F(PhysicsTest, AngularDriveTurnsTowardTheTargetRotation) {
   }
 }
 
+TEST_F(PhysicsTest, AngularDriveTorqueIsCapped) {
+  // Lifting a 3 kg, 1 m arm level takes about 15 N m; capped at 5 N m it only gets part way.
+  for (float cap : {5.0f, kInfinity}) {
+    testing_support::TestRuntime local;
+    RigidBody* shoulder = Box("Shoulder", Vec3(0, 5, 0), Vec3(0.2f));
+    shoulder->SetKinematic(true);
+    RigidBody* arm = Box("Arm", Vec3(0, 4.4f, 0), Vec3(0.2f, 1, 0.2f), 3);
+    auto* j = arm->gameObject()->AddComponent<ConfigurableJoint>();
+    j->SetConnectedBody(shoulder);
+    j->SetAnchor(Vec3(0, 0.5f, 0));
+    for (int axis = 0; axis < 3; ++axis) j->SetMotion(axis, JointMotion::Locked);
+    j->SetAngularXDrive({2000, 100, cap});
+    j->SetAngularYZDrive({2000, 100, cap});
+    j->SetTargetRotation(Math::Euler(0, 0, 90));
+    local.Frames(150, 0.02f);
+    float lifted = Math::Angle(arm->rotation(), Quat(1, 0, 0, 0));
+    SCOPED_TRACE(cap);
+    if (cap < 10) {
+      EXPECT_LT(lifted, 30.0f);
+      EXPECT_GT(lifted, 10.0f);
+    } else {
+      EXPECT_GT(lifted, 85.0f);
+    }
+  }
+}
+
 TEST_F(PhysicsTest, FixedJointCarriesItsBody) {
   Ground();
   RigidBody* a = Box("A", Vec3(0, 3, 0));
