@@ -239,14 +239,13 @@ void WorldImpl::MarkColliderDirty(ColliderHandle* c) {
   anyDirty = true;
 }
 
-void WorldImpl::MarkJointsOf(BodyHandle* b) {
-  for (auto& j : joints) {
-    Joint* joint = j->joint;
-    if (joint->ownBody() == b->body || joint->connectedBody() == b->body) {
+// A joint waiting for its bodies tries again; joints already made do not need this body.
+void WorldImpl::MarkJointsOf(BodyHandle*) {
+  for (auto& j : joints)
+    if (!j->constraint) {
       j->dirty = true;
       anyDirty = true;
     }
-  }
 }
 
 void WorldImpl::MarkSubtreeColliders(Transform& root) {

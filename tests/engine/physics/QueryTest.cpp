@@ -180,6 +180,12 @@ TEST_F(PhysicsTest, LayerSettingsFromContent) {
   ghost->SetVelocity(Vec3(0));
   Steps(50);
   EXPECT_NEAR(ghost->position().y, 0.5f, 0.05f);
+  // Resting contacts go at once when the matrix or a layer changes.
+  Physics::IgnoreLayerCollision(8, 9, true);
+  solid->gameObject()->SetLayer(8);
+  Steps(50);
+  EXPECT_LT(ghost->position().y, -1);
+  EXPECT_LT(solid->position().y, -1);
 
   struct Bad {
     const char* text;
