@@ -10,6 +10,7 @@
 #include "app/FramePacer.h"
 #include "app/StateDump.h"
 #include "content/ContentRegistry.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -116,6 +117,8 @@ int App::Run() {
     engine::Screen::Set(kWidth, kHeight, kHeadlessDpi);
   }
 
+  // Silent (the null backend) when no device opens; headless runs use the dummy driver.
+  runtime.GetSystem<engine::AudioSystem>().OpenDevice();
   engine::Input& input = runtime.GetSystem<engine::Input>();
   EventPump pump(runtime, input, window.window());
 
