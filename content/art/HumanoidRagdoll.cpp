@@ -1,6 +1,7 @@
 #include "content/art/HumanoidRagdoll.h"
 
 #include "content/anim/HumanoidClips.h"
+#include "content/art/HumanoidMesh.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -11,6 +12,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/ragdoll/Puppet.h"
 #include "engine/ragdoll/PuppetBalance.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace content {
 
@@ -154,8 +156,7 @@ BoxCollider* HumanoidRagdoll::AddBoundingBox(Transform& parent, const HumanoidPa
   return c;
 }
 
-HumanoidRig HumanoidRagdoll::Build(Transform* parent, const Vec3& position, const HumanoidParams& params,
-                                   bool withMuscles) {
+HumanoidRig HumanoidRagdoll::BuildAnimated(Transform* parent, const Vec3& position, const HumanoidParams& params) {
   HumanoidRig rig;
   rig.root = SceneObject::Create("Humanoid", parent);
   rig.root->transform().SetPosition(position);
@@ -163,10 +164,23 @@ HumanoidRig HumanoidRagdoll::Build(Transform* parent, const Vec3& position, cons
   rig.model = Humanoid::BuildSkeleton(&rig.character->transform(), params);
   rig.animator = rig.model->AddComponent<Animator>();
   rig.animator->SetController(HumanoidClips::Controller());
+  auto* body = SceneObject::Create("Body", &rig.character->transform());
+  rig.renderer = HumanoidMesh::Attach(*body, Humanoid::FindBones(rig.model->transform()), params);
+  return rig;
+}
+
+HumanoidRig HumanoidRagdoll::Build(Transform* parent, const Vec3& position, const HumanoidParams& params,
+                                   bool withMuscles) {
+  HumanoidRig rig = BuildAnimated(parent, position, params);
   rig.ragdoll = SceneObject::Create("Ragdoll", &rig.root->transform());
   rig.ragdoll->transform().SetLocalScale(Vec3(params.height / 1.8f));
   auto bones = Humanoid::FindBones(rig.model->transform());
   rig.bodies = BuildBodies(rig.ragdoll->transform(), bones, params, &rig.joints);
+  // What is seen is the ragdoll: the skin follows the bodies, also a limb that came off.
+  std::vector<Transform*> parts;
+  for (RigidBody* b : rig.bodies) parts.push_back(&b->transform());
+  rig.renderer->SetBones(parts);
+  rig.renderer->rootBone = parts[0];
   if (!withMuscles) return rig;
   rig.puppet = rig.ragdoll->AddComponent<Puppet>();
   rig.puppet->targetRoot = &rig.character->transform();

@@ -14,6 +14,7 @@ class ConfigurableJoint;
 class Puppet;
 class PuppetBalance;
 class RigidBody;
+class SkinnedMeshRenderer;
 }  // namespace engine
 
 namespace content {
@@ -23,6 +24,7 @@ struct HumanoidRig {
   engine::SceneObject* character = nullptr;  // the target root: moves the animated pose
   engine::SceneObject* model = nullptr;      // the skeleton, with the Animator
   engine::Animator* animator = nullptr;
+  engine::SkinnedMeshRenderer* renderer = nullptr;  // on "Body", under the character
   engine::SceneObject* ragdoll = nullptr;    // the bodies' holder, with Puppet and PuppetBalance
   engine::Puppet* puppet = nullptr;
   engine::PuppetBalance* balance = nullptr;
@@ -34,10 +36,13 @@ class HumanoidRagdoll {
  public:
   static constexpr int kBodypartLayer = 7;
 
-  // Skeleton, animator (the humanoid clips), ragdoll, puppet and balance under `parent`, the
-  // feet at `position`. `withMuscles` false leaves out the puppet: bare jointed ragdoll.
+  // Skeleton, animator (the humanoid clips), ragdoll, puppet, balance and the skinned mesh
+  // (following the ragdoll) under `parent`, the feet at `position`. `withMuscles` false leaves out the puppet: bare jointed ragdoll.
   static HumanoidRig Build(engine::Transform* parent, const engine::Vec3& position,
                            const HumanoidParams& params = {}, bool withMuscles = true);
+  // The animated character alone (no ragdoll): skeleton, animator and mesh.
+  static HumanoidRig BuildAnimated(engine::Transform* parent, const engine::Vec3& position,
+                                   const HumanoidParams& params = {});
   // Ragdoll bodies for the bones of an existing skeleton, under `holder` (scaled like it).
   static std::array<engine::RigidBody*, kHumanoidBoneCount> BuildBodies(
       engine::Transform& holder, const std::array<engine::Transform*, kHumanoidBoneCount>& bones,
