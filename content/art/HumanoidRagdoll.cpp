@@ -184,9 +184,15 @@ HumanoidRig HumanoidRagdoll::Build(Transform* parent, const Vec3& position, cons
   if (!withMuscles) return rig;
   rig.puppet = rig.ragdoll->AddComponent<Puppet>();
   rig.puppet->targetRoot = &rig.character->transform();
-  for (int i = 0; i < kHumanoidBoneCount; ++i)
-    rig.puppet->AddMuscle(rig.bodies[static_cast<size_t>(i)], rig.joints[static_cast<size_t>(i)],
-                          bones[static_cast<size_t>(i)], Humanoid::Bones()[static_cast<size_t>(i)].parent);
+  for (int i = 0; i < kHumanoidBoneCount; ++i) {
+    int m = rig.puppet->AddMuscle(rig.bodies[static_cast<size_t>(i)], rig.joints[static_cast<size_t>(i)],
+                                  bones[static_cast<size_t>(i)], Humanoid::Bones()[static_cast<size_t>(i)].parent);
+    // Arms swing through strikes far from their pose; trunk, head and legs tell a fall.
+    auto b = static_cast<B>(i);
+    bool arm = b == B::ShoulderL || b == B::ElbowL || b == B::WristL || b == B::ShoulderR || b == B::ElbowR ||
+               b == B::WristR;
+    rig.puppet->muscle(m).props.keepsBalance = !arm;
+  }
   rig.balance = rig.ragdoll->AddComponent<PuppetBalance>();
   rig.balance->SetPuppet(rig.puppet);
   return rig;

@@ -13,6 +13,9 @@ class Transform;
 struct MuscleProps {
   float pinWeight = 1;     // scales the puppet's pin weight for this muscle
   float muscleWeight = 1;  // scales the puppet's muscle strength for this muscle
+  // Whether this body being pushed off its target can knock the puppet over (hands whipping
+  // through a strike lag far behind their pose without anyone losing balance).
+  bool keepsBalance = true;
 };
 
 struct Muscle {

@@ -52,7 +52,7 @@ void PuppetBalance::OnPuppetFixedStep(float dt) {
       float allowed = knockOutDistance * pinWeightThreshold;
       for (int i = 0; i < p->muscleCount(); ++i) {
         const Muscle& m = p->muscles()[static_cast<size_t>(i)];
-        if (!m.connected || !m.body || p->EffectivePinWeight(i) <= 0) continue;
+        if (!m.connected || !m.body || !m.props.keepsBalance || p->EffectivePinWeight(i) <= 0) continue;
         if (glm::length(m.body->position() - m.targetPosition) > allowed) {
           Unpin();
           break;

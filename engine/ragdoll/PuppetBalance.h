@@ -1,7 +1,8 @@
 #pragma once
 // Keeps a puppet on its feet and lets it fall and get up again. Balanced: pins and muscles at
 // full weight. A hit whose impulse exceeds `collisionThreshold`, or a body pushed further from
-// its target than `knockOutDistance` x `pinWeightThreshold`, unpins it: the pins fade, the
+// its target than `knockOutDistance` x `pinWeightThreshold` (of the muscles that keep balance),
+// unpins it: the pins fade, the
 // muscles go weak and the body falls while the target pose follows it. Once it has lain still
 // for `getUpDelay` seconds it gets up: the target blends from the lying pose to the animation
 // over `getUpTime` while the pins return, and it is balanced again.
