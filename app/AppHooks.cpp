@@ -1,8 +1,7 @@
 #include "app/AppHooks.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/storage/Prefs.h"
 #include "engine/ui/UiSystem.h"
 
 namespace app {
@@ -11,13 +10,15 @@ namespace app {
 // their set-up).
 AppHooks MakeAppHooks() {
   AppHooks hooks;
-  hooks.locateElement = [](std::string_view name) -> std::optional<engine::Vec2> {
-    auto* ui = engine::Runtime::Current().FindSystem<engine::UiSystem>();
-    if (!ui) return std::nullopt;
-    engine::RectTransform* rect = ui->FindElement(std::string(name));
-    if (!rect) return std::nullopt;
-    return rect->ScreenCenter();
+  hooks.configure = [](const AppOptions&, const std::string& dataDir, std::string& error) {
+    // Preferences and saves live in the data directory from the first frame on.
+    if (!engine::Prefs::SetDataDir(dataDir)) {
+      error = dataDir + ": cannot keep preferences there";
+      return false;
+    }
+    return true;
   };
+  hooks.locateElement = engine::UiSystem::LocateElement;
   hooks.captureScreenshot = [](const std::string& path, std::string& error) {
     if (engine::Renderer::Screenshot(path)) return true;
     error = "--screenshot: cannot write the last frame to '" + path + "'";
