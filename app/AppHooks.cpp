@@ -1,5 +1,7 @@
 #include "app/AppHooks.h"
 
+#include "app/AppOptions.h"
+#include "content/ContentRegistry.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/UiSystem.h"
@@ -10,12 +12,13 @@ namespace app {
 // their set-up).
 AppHooks MakeAppHooks() {
   AppHooks hooks;
-  hooks.configure = [](const AppOptions&, const std::string& dataDir, std::string& error) {
+  hooks.configure = [](const AppOptions& options, const std::string& dataDir, std::string& error) {
     // Preferences and saves live in the data directory from the first frame on.
     if (!engine::Prefs::SetDataDir(dataDir)) {
       error = dataDir + ": cannot keep preferences there";
       return false;
     }
+    content::ApplyBuildSettings(options.testBuild);
     return true;
   };
   hooks.locateElement = engine::UiSystem::LocateElement;
