@@ -1,6 +1,6 @@
 #pragma once
 // Keeps a puppet on its feet and lets it fall and get up again. Balanced: pins and muscles at
-// full weight. A hit whose impulse exceeds `collisionThreshold`, or a body pushed further from
+// full weight. A hit whose impulse, per kilogram of the puppet, exceeds `collisionThreshold`, or a body pushed further from
 // its target than `knockOutDistance` x `pinWeightThreshold` (of the muscles that keep balance),
 // unpins it: the pins fade, the
 // muscles go weak and the body falls while the target pose follows it. Once it has lain still
@@ -18,8 +18,9 @@ class PuppetBalance : public PuppetBehaviour {
  public:
   BalanceState state() const { return state_; }
 
-  float collisionThreshold = 60.0f;  // newton-seconds in one step
-  float knockOutDistance = 0.45f;    // metres
+  // A hit's impulse over the puppet's whole mass (the speed it would give the body), m/s.
+  float collisionThreshold = 0.85f;
+  float knockOutDistance = 0.45f;    // metres at the puppet object's scale 1
   float pinWeightThreshold = 1.0f;
   float pinFadeOutTime = 0.12f;
   float unpinnedMuscleWeight = 0.3f;

@@ -212,3 +212,47 @@ TEST(Puppet, FrozenBodiesStayPutUntilWoken) {
   EXPECT_NEAR(s.Pelvis().x, 3, 0.1f) << "woken on its target";
   EXPECT_EQ(s.rig.balance->state(), BalanceState::Balanced);
 }
+
+TEST(Puppet, PausedDragMovesTheWholeRagdollWithItsTargetRoot) {
+  Stage s;
+  s.tr.Seconds(0.5f);
+  Vec3 head = s.Head(), pelvis = s.Pelvis();
+  s.tr.rt().time().timeScale = 0;
+  // A held part is dragged to a point: the target root moves by the same offset.
+  Vec3 offset(2.0f, 1.5f, 0);
+  s.rig.character->transform().SetPosition(s.rig.character->transform().position() + offset);
+  s.rig.puppet->MoveToTarget();
+  s.tr.Frames(10);
+  EXPECT_LT(glm::length(s.Pelvis() - (pelvis + offset)), 0.02f);
+  EXPECT_LT(glm::length(s.Head() - (head + offset)), 0.02f) << "the pose comes along";
+  s.tr.rt().time().timeScale = 1;
+  s.rig.character->transform().SetPosition(s.rig.character->transform().position() - Vec3(0, 1.5f, 0));
+  s.rig.puppet->MoveToTarget();
+  s.tr.Seconds(2.0f);
+  EXPECT_EQ(s.rig.balance->state(), BalanceState::Balanced);
+}
+
+TEST(Puppet, CharacterFamiliesStandOnTheirOwnProportions) {
+  for (auto params : {content::HumanoidParams::LogCreature(), content::HumanoidParams::GiantMonster(),
+                      content::HumanoidParams::PlushMonster()}) {
+    Stage s(params);
+    s.tr.Seconds(5.0f);
+    EXPECT_EQ(s.rig.balance->state(), BalanceState::Balanced) << params.height;
+    EXPECT_NEAR(s.Head().y, 1.51f * params.height / 1.8f, 0.08f * params.height) << params.height;
+  }
+}
+
+TEST(Puppet, OnlyAHardEnoughHitKnocksItOver) {
+  struct Case {
+    float speed;
+    bool falls;
+  };
+  for (Case c : {Case{2.0f, false}, Case{15.0f, true}}) {
+    Stage s;
+    s.rig.balance->knockOutDistance = 100;  // only the hit itself can unpin here
+    s.tr.Seconds(0.3f);
+    ThrowBox({-1.0f, 1.2f, 0}, {c.speed, 0, 0}, 10);
+    s.tr.Seconds(1.0f);
+    EXPECT_EQ(s.lost, c.falls ? 1 : 0) << c.speed << " m/s";
+  }
+}
