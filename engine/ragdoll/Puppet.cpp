@@ -105,7 +105,19 @@ void Puppet::SetState(PuppetState state) {
   if (state_ == state) return;
   PuppetState was = state_;
   state_ = state;
-  if (state == PuppetState::Alive) stateFade_ = 1;
+  if (state == PuppetState::Alive) {
+    stateFade_ = 1;
+    // The bones still show the corpse: give them back the animation's pose, so a revived
+    // puppet moved to its target stands.
+    if (animatedLocal_.size() == muscles_.size())
+      for (size_t i = 0; i < muscles_.size(); ++i)
+        if (Transform* t = muscles_[i].target.Get()) {
+          t->SetLocalPosition(animatedLocal_[i].position);
+          t->SetLocalRotation(animatedLocal_[i].rotation);
+        }
+    animatedLocal_.clear();
+    for (PuppetBehaviour* b : behaviours_) b->OnPuppetRevived();
+  }
   ApplyBodyModes();
   // Woken bodies start where the pose is, not where they slept.
   if (was == PuppetState::Frozen) MoveToTarget();
@@ -187,6 +199,9 @@ void Puppet::FollowRagdoll() {
       tr->SetPosition(tr->position() + shift);
     }
   }
+  animatedLocal_.assign(muscles_.size(), BonePose{});
+  for (size_t i = 0; i < muscles_.size(); ++i)
+    if (Transform* t = muscles_[i].target.Get()) animatedLocal_[i] = {t->localPosition(), t->localRotation()};
   for (size_t i = 0; i < muscles_.size(); ++i) {
     Muscle& m = muscles_[i];
     if (!m.connected || !m.body || !m.target) continue;

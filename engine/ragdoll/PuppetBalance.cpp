@@ -103,6 +103,7 @@ void PuppetBalance::OnPuppetFixedStep(float dt) {
 void PuppetBalance::OnMuscleCollision(const MuscleCollision& c) {
   Puppet* p = puppet();
   if (!p || state_ != BalanceState::Balanced || !c.collision) return;
+  if (p->state() != PuppetState::Alive || p->mode() != PuppetMode::Active) return;
   // Its own parts rubbing do not knock it over.
   if (c.collision->rigidbody && p->FindMuscle(c.collision->rigidbody) >= 0) return;
   float mass = 0;

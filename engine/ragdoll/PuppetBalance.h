@@ -38,6 +38,7 @@ class PuppetBalance : public PuppetBehaviour {
 
   void OnPuppetFixedStep(float dt) override;
   void OnMuscleCollision(const MuscleCollision& collision) override;
+  void OnPuppetRevived() override { SetBalanced(); }
   void OnEnable() override;
 
  private:

@@ -146,6 +146,28 @@ TEST(Puppet, DeadGoesLimpAndMoveToTargetDoesNotStandTheCorpseUp) {
   s.rig.puppet->MoveToTarget();
   s.tr.Frames(2);
   EXPECT_LT(s.Pelvis().y, 0.5f);
+
+  // Brought back (a pooled character spawned again), it stands at once as a fresh spawn does.
+  s.rig.puppet->SetState(PuppetState::Alive);
+  s.rig.puppet->MoveToTarget();
+  s.tr.Frames(2);
+  EXPECT_GT(s.Head().y, 1.4f);
+  s.tr.Seconds(1.0f);
+  EXPECT_EQ(s.rig.balance->state(), BalanceState::Balanced);
+  EXPECT_GT(s.Head().y, 1.4f);
+}
+
+TEST(Puppet, RevivedAfterDyingOnTheGroundStartsBalanced) {
+  Stage s;
+  s.rig.balance->Unpin();
+  s.tr.Seconds(1.0f);
+  s.rig.puppet->SetState(PuppetState::Dead);
+  s.tr.Seconds(1.0f);
+  s.rig.puppet->SetState(PuppetState::Alive);
+  s.rig.puppet->MoveToTarget();
+  s.tr.Frames(3);
+  EXPECT_EQ(s.rig.balance->state(), BalanceState::Balanced);
+  EXPECT_GT(s.Head().y, 1.4f);
 }
 
 TEST(Puppet, KinematicModePutsBodiesExactlyOnThePose) {
