@@ -211,9 +211,14 @@ TEST(Puppet, DisconnectingAShoulderTakesTheArmOffWithItsHand) {
 TEST(Puppet, RebuildAfterScalingKeepsItStanding) {
   Stage s;
   s.tr.Seconds(0.5f);
+  // Grown as a syringe grows a character: both halves scaled, rebuilt, and the ragdoll switched
+  // off for a frame.
   s.rig.character->transform().SetLocalScale(Vec3(1.5f));
   s.rig.ragdoll->transform().SetLocalScale(Vec3(1.5f));
   s.rig.puppet->Rebuild();
+  s.rig.ragdoll->SetActive(false);
+  s.tr.Frames(1);
+  s.rig.ragdoll->SetActive(true);
   s.tr.Seconds(5.0f);
   EXPECT_EQ(s.rig.balance->state(), BalanceState::Balanced);
   EXPECT_EQ(s.lost, 0);
