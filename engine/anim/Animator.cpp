@@ -298,7 +298,7 @@ void Animator::SampleLayer(int layer) {
       if (!curve->positions.empty()) p.position = AnimationClip::Sample(curve->positions, t), p.positionWeight = 1;
     }
   }
-  if (r.blendElapsed < r.blendDuration) {
+  if (r.blendElapsed < r.blendDuration && r.from.size() == target.size()) {
     float w = Math::Clamp01(r.blendElapsed / r.blendDuration);
     for (size_t i = 0; i < target.size(); ++i) {
       const Pose& a = r.from[i];
