@@ -194,9 +194,11 @@ void Puppet::FollowRagdoll() {
     Vec3 shift = bonePos - root.target->position();
     shift.y = 0;
     if (glm::length(shift) > 1e-6f) {
+      // A root carried by a body (the character's mover) moves with its body.
       if (auto* rb = tr->gameObject()->GetComponent<RigidBody>())
         rb->SetPosition(rb->position() + shift);
-      tr->SetPosition(tr->position() + shift);
+      else
+        tr->SetPosition(tr->position() + shift);
     }
   }
   animatedLocal_.assign(muscles_.size(), BonePose{});
@@ -301,7 +303,6 @@ void Puppet::MoveToTarget() {
     if (!b || !m.connected || !m.target) continue;
     b->SetPosition(m.targetPosition);
     b->SetRotation(m.targetRotation);
-    b->transform().SetPositionAndRotation(m.targetPosition, m.targetRotation);
     if (!b->isKinematic()) {
       b->SetVelocity(Vec3(0));
       b->SetAngularVelocity(Vec3(0));

@@ -66,6 +66,9 @@ TEST(Puppet, StandsBalancedForAMinuteWithoutDrifting) {
 
 TEST(Puppet, ThrownBoxKnocksItDownAndItGetsUpAgain) {
   Stage s;
+  // The character's root rides on a body of its own, as a moving character's does.
+  auto* mover = s.rig.character->AddComponent<RigidBody>();
+  mover->SetKinematic(true);
   s.tr.Seconds(0.5f);
   ThrowBox({-2.0f, 1.3f, 0}, {15, 0, 0}, 10);
   s.tr.Seconds(0.5f);
@@ -88,7 +91,8 @@ TEST(Puppet, ThrownBoxKnocksItDownAndItGetsUpAgain) {
   EXPECT_EQ(s.lost, 1);
   EXPECT_EQ(s.regained, 1);
   // It stands where it fell: the target came with the ragdoll.
-  EXPECT_NEAR(s.Pelvis().x, s.rig.character->transform().position().x, 0.2f);
+  EXPECT_GT(s.Pelvis().x, 0.3f);
+  EXPECT_NEAR(s.Pelvis().x, mover->position().x, 0.2f);
 }
 
 TEST(Puppet, ResetUnpinnedTimerKeepsItDown) {
