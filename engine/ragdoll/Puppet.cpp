@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -32,6 +33,11 @@ bool Near(float a, float b) { return std::fabs(a - b) <= 1e-4f * std::max(1.0f, 
 // --- Set-up ------------------------------------------------------------------------------------
 
 int Puppet::AddMuscle(RigidBody* body, ConfigurableJoint* joint, Transform* target, int parentMuscle) {
+  if (parentMuscle >= muscleCount() || parentMuscle < -1) {
+    Log::Error("Puppet on '", gameObject() ? gameObject()->name : std::string("?"), "': muscle ", muscleCount(),
+               " names parent ", parentMuscle, ", which is not an earlier muscle; it gets none");
+    parentMuscle = -1;
+  }
   Muscle m;
   m.body = body;
   m.joint = joint;
