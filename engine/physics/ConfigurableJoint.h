@@ -22,6 +22,8 @@ struct SoftJointLimitSpring {
   float damper = 0;
 };
 
+// A spring-damper toward the target rotation, solved implicitly; the torque it may use is capped
+// by maximumForce (newton-metres).
 struct JointDrive {
   float positionSpring = 0;
   float positionDamper = 0;

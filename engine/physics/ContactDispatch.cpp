@@ -4,7 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/detail/WorldImpl.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine::physics_detail {
@@ -23,7 +23,7 @@ bool IsDynamic(const ColliderHandle* c) { return c->body && !c->body->body->isKi
 enum class ContactPhase { Enter, Stay, Exit };
 
 // The components that hear about a contact of `c`: its object's, then its body's object's.
-std::vector<Ref<Component>> Listeners(Collider* c) {
+std::vector<Ref<Component>> Listeners(Collider* c, RigidBody* body) {
   std::vector<Ref<Component>> out;
   auto add = [&out](SceneObject* o) {
     if (!o || !o->IsAlive()) return;
@@ -31,8 +31,7 @@ std::vector<Ref<Component>> Listeners(Collider* c) {
   };
   SceneObject* own = c->gameObject();
   add(own);
-  if (auto* h = c->handle())
-    if (h->body && h->body->body->gameObject() != own) add(h->body->body->gameObject());
+  if (body && body->gameObject() != own) add(body->gameObject());
   return out;
 }
 
@@ -160,9 +159,10 @@ void WorldImpl::DispatchContacts() {
     for (int side = 0; side < 2; ++side) {
       Collider* self = side == 0 ? a : b;
       Collider* other = side == 0 ? b : a;
+      RigidBody* selfBody = side == 0 ? p.bodyA.Get() : p.bodyB.Get();
       if (!p.a || !p.b) break;
       if (p.trigger) {
-        for (const Ref<Component>& r : Listeners(self)) {
+        for (const Ref<Component>& r : Listeners(self, selfBody)) {
           if (!p.a || !p.b) break;
           Component* c = r.Get();
           if (!CanHear(c)) continue;
@@ -188,7 +188,7 @@ void WorldImpl::DispatchContacts() {
             std::swap(cp.thisCollider, cp.otherCollider);
           }
       }
-      for (const Ref<Component>& r : Listeners(self)) {
+      for (const Ref<Component>& r : Listeners(self, selfBody)) {
         if (!p.a || !p.b) break;
         Component* c = r.Get();
         if (!CanHear(c)) continue;

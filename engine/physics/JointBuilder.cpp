@@ -10,9 +10,9 @@
 #include "engine/physics/BallJoint.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/FixedJoint.h"
-#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/detail/WorldImpl.h"
 #include "engine/physics/PointJoint.h"
-#include "engine/physics/RadialLimitConstraint.h"
+#include "engine/physics/detail/RadialLimitConstraint.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine::physics_detail {
@@ -40,8 +40,10 @@ float Rad(float degrees) { return degrees * Math::kDeg2Rad; }
 }  // namespace
 
 void WorldImpl::DestroyConstraint(JointHandle* j) {
+  if (j->drive) world.removeConstraint(j->drive.get());
   if (j->radial) world.removeConstraint(j->radial.get());
   if (j->constraint) world.removeConstraint(j->constraint.get());
+  j->drive.reset();
   j->radial.reset();
   j->constraint.reset();
   j->own = j->connected = nullptr;
@@ -127,7 +129,7 @@ void WorldImpl::BuildJoint(JointHandle* j) {
   j->connected = conn;
   bool noCollision = !joint->enableCollision();
   world.addConstraint(j->constraint.get(), noCollision);
-  if (j->radial) world.addConstraint(j->radial.get(), noCollision);
+  if (j->radial) world.addConstraint(j->radial.get(), false);
   RetuneJoint(j);
   rbOwn.activate(true);
   if (conn) conn->rb->activate(true);
@@ -137,18 +139,24 @@ void WorldImpl::RetuneJoint(JointHandle* j) {
   if (!j->constraint) return;
   Joint* joint = j->joint;
   if (auto* cj = dynamic_cast<ConfigurableJoint*>(joint)) {
-    auto* c = static_cast<btGeneric6DofSpring2Constraint*>(j->constraint.get());
-    btVector3 target;
-    btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(cj->targetRotation())), target);
-    for (int axis = 0; axis < 3; ++axis) {
-      const JointDrive& d = axis == 0 ? cj->angularXDrive() : cj->angularYZDrive();
-      int dof = 3 + axis;
-      bool on = d.positionSpring > 0 || d.positionDamper > 0;
-      c->enableSpring(dof, on);
-      if (!on) continue;
-      c->setStiffness(dof, d.positionSpring, true);
-      c->setDamping(dof, d.positionDamper, true);
-      c->setEquilibriumPoint(dof, target[axis]);
+    auto axis = [](const JointDrive& d) {
+      AngularDriveConstraint::Axis a;
+      a.spring = std::max(0.0f, d.positionSpring);
+      a.damper = std::max(0.0f, d.positionDamper);
+      a.maxTorque = d.maximumForce > 0 ? d.maximumForce : 0;
+      return a;
+    };
+    AngularDriveConstraint::Axis x = axis(cj->angularXDrive()), yz = axis(cj->angularYZDrive());
+    if (!j->drive && (x.on() || yz.on())) {
+      btRigidBody& rbConn = j->connected ? *j->connected->rb : btTypedConstraint::getFixedBody();
+      j->drive = std::make_unique<AngularDriveConstraint>(rbConn, *j->own->rb, j->frameInConnected, j->frameInOwn);
+      world.addConstraint(j->drive.get(), false);
+    }
+    if (j->drive) {
+      j->drive->SetAxis(0, x);
+      j->drive->SetAxis(1, yz);
+      j->drive->SetAxis(2, yz);
+      j->drive->SetTarget(ToBt(cj->targetRotation()));
     }
     j->own->rb->activate();
   } else if (auto* pj = dynamic_cast<PointJoint*>(joint)) {

@@ -15,7 +15,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/detail/WorldImpl.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {

@@ -11,7 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Joint.h"
-#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/detail/WorldImpl.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
@@ -131,7 +131,7 @@ WorldImpl::~WorldImpl() {
     c->collider->handle_ = nullptr;
   }
   for (auto& b : bodies) {
-    world.removeRigidBody(b->rb.get());
+    if (b->inWorld) world.removeRigidBody(b->rb.get());
     b->body->handle_ = nullptr;
   }
   for (auto& j : joints) j->joint->handle_ = nullptr;
@@ -166,7 +166,6 @@ void WorldImpl::AddBody(RigidBody* body) {
   body->handle_ = b;
   ApplyMassProps(b);
   ApplyBodySettings(b);
-  world.addRigidBody(b->rb.get(), 1, -1);
   b->writtenVersion = body->transform().version();
   bodies.push_back(std::move(h));
   writeOrderDirty = true;
@@ -192,7 +191,7 @@ void WorldImpl::RemoveBody(RigidBody* body) {
     c->info.body = nullptr;
     MarkColliderDirty(c);
   }
-  world.removeRigidBody(b->rb.get());
+  if (b->inWorld) world.removeRigidBody(b->rb.get());
   body->handle_ = nullptr;
   writeOrder.clear();
   writeOrderDirty = true;
@@ -240,14 +239,13 @@ void WorldImpl::MarkColliderDirty(ColliderHandle* c) {
   anyDirty = true;
 }
 
-void WorldImpl::MarkJointsOf(BodyHandle* b) {
-  for (auto& j : joints) {
-    Joint* joint = j->joint;
-    if (joint->ownBody() == b->body || joint->connectedBody() == b->body) {
+// A joint waiting for its bodies tries again; joints already made do not need this body.
+void WorldImpl::MarkJointsOf(BodyHandle*) {
+  for (auto& j : joints)
+    if (!j->constraint) {
       j->dirty = true;
       anyDirty = true;
     }
-  }
 }
 
 void WorldImpl::MarkSubtreeColliders(Transform& root) {
@@ -297,6 +295,7 @@ void WorldImpl::ApplyBodySettings(BodyHandle* b) {
 // Removing and adding an object drops its pairs with their contacts; adding finds the pairs
 // again through the filter, so a changed layer or exception applies at once.
 void WorldImpl::Readd(btCollisionObject* o) {
+  if (!o->getBroadphaseHandle()) return;  // not in the world yet
   if (auto* rb = btRigidBody::upcast(o)) {
     world.removeRigidBody(rb);
     world.addRigidBody(rb, 1, -1);
@@ -463,7 +462,7 @@ void WorldImpl::RebuildBodyShape(BodyHandle* b) {
   b->children.clear();
   for (ColliderHandle* c : b->members)
     if (!c->object) b->children.push_back(c);
-  world.removeRigidBody(rb);
+  if (b->inWorld) world.removeRigidBody(rb);
   std::unique_ptr<btCompoundShape> old = std::move(b->compound);
   btTransform bodyPose = PoseOf(b->body->transform());
   btTransform inv = bodyPose.inverse();
@@ -495,6 +494,7 @@ void WorldImpl::RebuildBodyShape(BodyHandle* b) {
   }
   ApplyMassProps(b);
   world.addRigidBody(rb, 1, -1);
+  b->inWorld = true;
 }
 
 void WorldImpl::Flush() {
@@ -537,7 +537,7 @@ void WorldImpl::SyncTransforms() {
       rb->setInterpolationWorldTransform(pose);
       rb->activate(true);
     }
-    world.updateSingleAabb(rb);
+    if (rb->getBroadphaseHandle()) world.updateSingleAabb(rb);
     b->writtenVersion = t.version();
   }
   for (auto& h : colliders) {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/detail/WorldImpl.h"
 
 namespace engine {
 
@@ -80,7 +80,7 @@ void Teleport(RigidBody* self, BodyHandle* h, const btTransform& pose) {
   rb->setInterpolationWorldTransform(pose);
   self->transform().SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
   h->writtenVersion = self->transform().version();
-  h->world->world.updateSingleAabb(rb);
+  if (rb->getBroadphaseHandle()) h->world->world.updateSingleAabb(rb);
   rb->activate(true);
 }
 }  // namespace

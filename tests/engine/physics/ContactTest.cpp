@@ -145,6 +145,29 @@ TEST_F(PhysicsTest, DeactivatingTakesCollidersOutAtOnce) {
   box->gameObject()->SetActive(true);
   Steps(2);
   EXPECT_EQ(groundRec->Count("enter"), 2);
+  // Switching the collider alone off does the same.
+  box->GetComponent<BoxCollider>()->SetEnabled(false);
+  EXPECT_FALSE(Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 4.2f));
+  Steps(1);
+  EXPECT_EQ(groundRec->Count("exit"), 2);
+}
+
+TEST_F(PhysicsTest, TriggerUnderAMovingBodyTravelsWithIt) {
+  // A sensor on a child of a body, moving through a static post.
+  RigidBody* cart = Box("Cart", Vec3(-5, 1, 0), Vec3(0.5f));
+  cart->SetUseGravity(false);
+  SceneObject* sensor = SceneObject::Create("Sensor", &cart->transform());
+  sensor->transform().SetLocalPosition(Vec3(0, 2, 0));
+  auto* zone = sensor->AddComponent<SphereCollider>();
+  zone->SetTrigger(true);
+  auto* cartRec = cart->gameObject()->AddComponent<Recorder>();
+  StaticBox("Post", Vec3(0, 3, 0), Vec3(0.2f, 0.2f, 0.2f));
+  EXPECT_EQ(zone->attachedRigidbody(), cart);
+  cart->SetVelocity(Vec3(5, 0, 0));
+  Steps(100);
+  EXPECT_EQ(cartRec->Count("tenter"), 1);  // heard on the body's object too
+  EXPECT_EQ(cartRec->Count("texit"), 1);
+  EXPECT_EQ(cartRec->Count("enter"), 0);   // the cart itself passes under the post
 }
 
 // Handlers that tear things down inside the callback: destroy the other object, destroy it at

@@ -47,6 +47,32 @@ TEST_F(PhysicsTest, LockedAxesAndAngularLimits) {
   EXPECT_LT(std::fabs(e.z), 2.0f);
 }
 
+TEST_F(PhysicsTest, ProjectionPullsAStretchedJointBack) {
+  Physics::SetGravity(Vec3(0));
+  for (JointProjectionMode mode : {JointProjectionMode::None, JointProjectionMode::PositionAndRotation}) {
+    RigidBody* anchor = Box("Anchor", Vec3(0, 5, 0));
+    anchor->SetKinematic(true);
+    RigidBody* hanging = Box("Hanging", Vec3(0, 4, 0));
+    auto* j = hanging->gameObject()->AddComponent<ConfigurableJoint>();
+    j->SetConnectedBody(anchor);
+    for (int axis = 0; axis < 6; ++axis) j->SetMotion(axis, JointMotion::Locked);
+    j->SetProjectionMode(mode);
+    j->SetProjectionDistance(0.1f);
+    Steps(1);
+    hanging->SetPosition(Vec3(1.5f, 4, 0));
+    Steps(1);
+    float error = glm::length(hanging->position() - Vec3(0, 4, 0));
+    if (mode == JointProjectionMode::None) {
+      EXPECT_GT(error, 0.5f);
+    } else {
+      EXPECT_LT(error, 0.101f);
+    }
+    Destroy(anchor->gameObject());
+    Destroy(hanging->gameObject());
+    Steps(1);
+  }
+}
+
 TEST_F(PhysicsTest, AngularDriveTurnsTowardTheTargetRotation) {
   Physics::SetGravity(Vec3(0));
   RigidBody* parent = Box("Parent", Vec3(0, 5, 0));
@@ -65,6 +91,32 @@ TEST_F(PhysicsTest, AngularDriveTurnsTowardTheTargetRotation) {
     j->SetTargetRotation(target);
     Steps(150);
     EXPECT_LT(Math::Angle(child->rotation(), target), 4.0f);
+  }
+}
+
+TEST_F(PhysicsTest, AngularDriveTorqueIsCapped) {
+  // Lifting a 3 kg, 1 m arm level takes about 15 N m; capped at 5 N m it only gets part way.
+  for (float cap : {5.0f, kInfinity}) {
+    testing_support::TestRuntime local;
+    RigidBody* shoulder = Box("Shoulder", Vec3(0, 5, 0), Vec3(0.2f));
+    shoulder->SetKinematic(true);
+    RigidBody* arm = Box("Arm", Vec3(0, 4.4f, 0), Vec3(0.2f, 1, 0.2f), 3);
+    auto* j = arm->gameObject()->AddComponent<ConfigurableJoint>();
+    j->SetConnectedBody(shoulder);
+    j->SetAnchor(Vec3(0, 0.5f, 0));
+    for (int axis = 0; axis < 3; ++axis) j->SetMotion(axis, JointMotion::Locked);
+    j->SetAngularXDrive({2000, 100, cap});
+    j->SetAngularYZDrive({2000, 100, cap});
+    j->SetTargetRotation(Math::Euler(0, 0, 90));
+    local.Frames(150, 0.02f);
+    float lifted = Math::Angle(arm->rotation(), Quat(1, 0, 0, 0));
+    SCOPED_TRACE(cap);
+    if (cap < 10) {
+      EXPECT_LT(lifted, 30.0f);
+      EXPECT_GT(lifted, 10.0f);
+    } else {
+      EXPECT_GT(lifted, 85.0f);
+    }
   }
 }
 

@@ -84,6 +84,20 @@ TEST_F(PhysicsTest, RayOnAMeshReportsTriangleAndBarycentricCoordinates) {
   EXPECT_NEAR(box->position().y, 1.5f, 0.05f);
 }
 
+TEST_F(PhysicsTest, ConvexMeshBodyRestsOnItsHull) {
+  Ground();
+  auto hull = std::make_shared<PhysicsMesh>();
+  for (int i = 0; i < 8; ++i) hull->vertices.push_back(Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.25f : -0.25f, i & 4 ? 0.5f : -0.5f));
+  SceneObject* o = SceneObject::Create("Slab");
+  o->transform().SetPosition(Vec3(0, 2, 0));
+  auto* mc = o->AddComponent<MeshCollider>();
+  mc->SetConvex(true);
+  mc->SetMesh(hull);
+  RigidBody* rb = o->AddComponent<RigidBody>();
+  Steps(100);
+  EXPECT_NEAR(rb->position().y, 0.25f, 0.03f);
+}
+
 TEST_F(PhysicsTest, SweepsReportTheirHitsAndStartingOverlapsWithRealPoints) {
   StaticBox("Wall", Vec3(5, 0, 0));
   StaticBox("Touching", Vec3(0, -0.9f, 0), Vec3(4, 1, 4));
@@ -166,6 +180,12 @@ TEST_F(PhysicsTest, LayerSettingsFromContent) {
   ghost->SetVelocity(Vec3(0));
   Steps(50);
   EXPECT_NEAR(ghost->position().y, 0.5f, 0.05f);
+  // Resting contacts go at once when the matrix or a layer changes.
+  Physics::IgnoreLayerCollision(8, 9, true);
+  solid->gameObject()->SetLayer(8);
+  Steps(50);
+  EXPECT_LT(ghost->position().y, -1);
+  EXPECT_LT(solid->position().y, -1);
 
   struct Bad {
     const char* text;

@@ -1,4 +1,4 @@
-#include "engine/physics/RadialLimitConstraint.h"
+#include "engine/physics/detail/RadialLimitConstraint.h"
 
 #include <algorithm>
 

@@ -14,6 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/detail/AngularDriveConstraint.h"
 
 namespace engine {
 class Joint;
@@ -70,6 +71,7 @@ struct JointHandle {
   Joint* joint = nullptr;
   std::unique_ptr<btTypedConstraint> constraint;
   std::unique_ptr<btTypedConstraint> radial;  // the radial linear limit
+  std::unique_ptr<AngularDriveConstraint> drive;
   BodyHandle* own = nullptr;
   BodyHandle* connected = nullptr;
   btTransform frameInConnected = btTransform::getIdentity();
@@ -87,6 +89,7 @@ struct BodyHandle {
   std::vector<ColliderHandle*> children;  // of those, the ones in the shape, by child index
   ObjectInfo info;
   bool shapeDirty = true;
+  bool inWorld = false;  // added once its shape is built
   unsigned long long writtenVersion = ~0ull;
   Vec3 preVelocity{0};
   Vec3 preAngular{0};
