@@ -126,7 +126,9 @@ void UiSystem::OnRender() {
   for (Canvas* c : ordered_) {
     float scale = c->scaleFactor();
     for (const UiNode& n : c->nodes())
-      if (n.graphic) n.graphic->Draw(drawList_, n, scale);
+      if (n.graphic) batcher_.Add(n.graphic->mainTexture(), n.graphic->Draw(n, scale), n.clipped ? &n.clipRect : nullptr);
+    // Batches never cross canvases: a later canvas draws over the whole of an earlier one.
+    batcher_.Flush(drawList_, UiLayer::Interface);
   }
   for (auto& d : documents_)
     if (UIDocument* doc = d.Get(); doc && doc->isActiveAndEnabled()) doc->Draw(drawList_);
@@ -142,6 +144,16 @@ void UiSystem::OnRender() {
     }
   }
   inGui_ = false;
+  for (auto& f : fonts_)
+    if (f) f->FlushAtlas();
+  for (Font* f : fontsUsed_) f->FlushAtlas();
+  fontsUsed_.clear();
+}
+
+void UiSystem::NoteFont(Font& font) {
+  for (auto& f : fonts_)
+    if (f.get() == &font) return;
+  if (std::find(fontsUsed_.begin(), fontsUsed_.end(), &font) == fontsUsed_.end()) fontsUsed_.push_back(&font);
 }
 
 }  // namespace engine

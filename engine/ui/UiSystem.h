@@ -13,6 +13,7 @@
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/UiBatcher.h"
 
 namespace engine {
 
@@ -59,10 +60,14 @@ class UiSystem : public System {
   GuiStyle guiStyle;
   UiDrawList& guiList() { return drawList_; }
   bool inGui() const { return inGui_; }
+  // Fonts whose atlas took new glyphs this frame get uploaded once, after drawing.
+  void NoteFont(Font& font);
 
  private:
   void SortCanvases();
   UiDrawList drawList_;
+  UiBatcher batcher_;
+  std::vector<Font*> fontsUsed_;
   EventSystem events_;
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Canvas*> ordered_;
