@@ -1,8 +1,9 @@
 #pragma once
 // The interface of the running game: lays out and draws every canvas (and document, and the
 // immediate-mode labels) into one draw list per frame, and routes the pointer to it.
-// The renderer reads DrawList() after the world, each frame:
-//   if (auto* ui = Runtime::Current().FindSystem<UiSystem>()) draw(ui->DrawList());
+// Each frame it hands its batches to the renderer's UI list (RenderSystem::uiDrawList, drawn
+// after the world); DrawList() keeps this frame's batches for anyone else to read:
+//   if (auto* ui = Runtime::Current().FindSystem<UiSystem>()) use(ui->DrawList());
 #include <memory>
 #include <optional>
 #include <string_view>
