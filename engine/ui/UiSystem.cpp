@@ -27,8 +27,7 @@ UiSystem::~UiSystem() = default;
 Font& UiSystem::DefaultFont(bool bold) {
   auto& f = fonts_[bold ? 1 : 0];
   if (!f) {
-    const char* path = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                            : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string path = fontDirectory + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
     f = Font::Load(path);
     if (!f) {
       Log::Error("UiSystem: font '", path, "' is missing (package fonts-dejavu-core); using the built-in glyphs");

@@ -6,6 +6,7 @@
 //   if (auto* ui = Runtime::Current().FindSystem<UiSystem>()) use(ui->DrawList());
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,8 @@ class UiSystem : public System {
 
   // DejaVu Sans from the system fonts; the built-in blocky glyphs when it is missing.
   Font& DefaultFont(bool bold = false);
+  // Where DefaultFont looks (Debian's fonts-dejavu-core); read on first use.
+  std::string fontDirectory = "/usr/share/fonts/truetype/dejavu";
 
   // Lays out whatever changed since the last pass (ray casts call it, so they see this frame).
   void EnsureLayout();
