@@ -1,5 +1,6 @@
 #include "app/AppHooks.h"
 
+#include "engine/render/Renderer.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/UiSystem.h"
 
@@ -18,6 +19,11 @@ AppHooks MakeAppHooks() {
     return true;
   };
   hooks.locateElement = engine::UiSystem::LocateElement;
+  hooks.captureScreenshot = [](const std::string& path, std::string& error) {
+    if (engine::Renderer::Screenshot(path)) return true;
+    error = "--screenshot: cannot write the last frame to '" + path + "'";
+    return false;
+  };
   return hooks;
 }
 
