@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIDocument.h"
 #include "engine/ui/Font.h"
@@ -148,11 +147,6 @@ void UiSystem::OnRender() {
     if (f) f->FlushAtlas();
   for (Font* f : fontsUsed_) f->FlushAtlas();
   fontsUsed_.clear();
-  // The renderer draws its own list after the world (it runs later in the frame).
-  if (auto* render = Runtime::Current().FindSystem<RenderSystem>())
-    for (const UiBatch& b : drawList_.Batches(UiLayer::Interface))
-      render->uiDrawList().AddTriangles(UiLayer::Interface, b.texture, b.vertices.data(), b.vertices.size(),
-                                        b.clip ? &b.clipRect : nullptr);
 }
 
 void UiSystem::NoteFont(Font& font) {

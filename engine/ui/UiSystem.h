@@ -1,9 +1,8 @@
 #pragma once
 // The interface of the running game: lays out and draws every canvas (and document, and the
 // immediate-mode labels) into one draw list per frame, and routes the pointer to it.
-// Each frame it hands its batches to the renderer's UI list (RenderSystem::uiDrawList, drawn
-// after the world); DrawList() keeps this frame's batches for anyone else to read:
-//   if (auto* ui = Runtime::Current().FindSystem<UiSystem>()) use(ui->DrawList());
+// The renderer draws DrawList() after the world each frame (its OnRender runs after this one):
+//   if (auto* ui = Runtime::Current().FindSystem<UiSystem>()) draw(ui->DrawList());
 #include <memory>
 #include <optional>
 #include <string>
