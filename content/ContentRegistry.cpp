@@ -11,6 +11,7 @@ namespace content {
 
 void RegisterStartScenes();
 void RegisterFirstScene();
+void RegisterHumanoidDemo();
 
 void RegisterAll() {
   // Clips first: the sound catalogue names them.
@@ -21,6 +22,7 @@ void RegisterAll() {
   // The bootstrap scene is the first of the build.
   RegisterStartScenes();
   RegisterFirstScene();
+  RegisterHumanoidDemo();
 }
 
 void ApplyBuildSettings(bool forceTestBuild) {
