@@ -1,8 +1,6 @@
 #include "app/AppHooks.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/storage/Prefs.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
 namespace app {
@@ -19,13 +17,7 @@ AppHooks MakeAppHooks() {
     }
     return true;
   };
-  hooks.locateElement = [](std::string_view name) -> std::optional<engine::Vec2> {
-    auto* ui = engine::Runtime::Current().FindSystem<engine::UiSystem>();
-    if (!ui) return std::nullopt;
-    engine::RectTransform* rect = ui->FindElement(std::string(name));
-    if (!rect) return std::nullopt;
-    return rect->ScreenCenter();
-  };
+  hooks.locateElement = engine::UiSystem::LocateElement;
   return hooks;
 }
 
