@@ -1,6 +1,8 @@
 #include "content/ContentRegistry.h"
 
 #include "content/audio/SoundBank.h"
+#include "content/prefabs/EffectTemplates.h"
+#include "content/prefabs/OutlineMaterials.h"
 
 namespace content {
 
@@ -8,6 +10,8 @@ void RegisterFirstScene();
 
 void RegisterAll() {
   audio::RegisterGameClips();
+  RegisterEffects();
+  RegisterOutlineMaterials();
   RegisterFirstScene();
 }
 
