@@ -107,9 +107,9 @@ Look BloodBurst(bool directed) {
   l.fadeTo = 0.6f;
   l.lifetime = {0.4f, 0.8f};
   l.speed = {2, 5};
-  l.size = {0.06f, 0.14f};
+  l.size = {0.08f, 0.18f};
   l.gravity = 1.5f;
-  l.burst = 18;
+  l.burst = 24;
   l.duration = 0.8f;
   l.shape = directed ? ParticleShape::Cone : ParticleShape::Sphere;
   l.angle = 30;
@@ -184,13 +184,13 @@ Look Fire(bool stream) {
     l.sizeOverLife = {0.6f, 2};
     l.rate = 60;
   } else {
-    l.radius = 0.1f;
+    l.radius = 0.15f;
     l.speed = {0.3f, 0.8f};
     l.gravity = -1;
     l.lifetime = {0.4f, 0.8f};
-    l.size = {0.1f, 0.25f};
+    l.size = {0.15f, 0.35f};
     l.sizeOverLife = {1, 0.4f};
-    l.rate = 30;
+    l.rate = 50;
   }
   return l;
 }
