@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "content/audio/SoundBank.h"
 #include "content/prefabs/EffectTemplates.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -222,7 +224,8 @@ TEST_F(Effects, RandomSoundComesFromTheListOrIsNone) {
   EXPECT_TRUE(sawOne && sawTwo);
 }
 
-TEST_F(Effects, GameTemplatesCoverEveryName) {
+TEST_F(Effects, GameTemplatesCoverEveryNameAndSoundWhenTheyStart) {
+  content::audio::RegisterGameClips();
   content::RegisterEffects();
   auto* o = SceneObject::Create("EffectPooling");
   o->SetActive(false);
@@ -241,6 +244,11 @@ TEST_F(Effects, GameTemplatesCoverEveryName) {
   }
   t.Frames(10, kDt);
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+  std::map<std::string, int> starts;
+  for (auto& r : t.rt().GetSystem<engine::AudioSystem>().nullBackend()->records())
+    if (r.kind == engine::NullAudioBackend::Kind::Start) ++starts[r.clip];
+  EXPECT_EQ(starts["explosion"], 6) << "every blast";
+  EXPECT_EQ(starts["laser"], 2) << "both beams";
 }
 
 }  // namespace
