@@ -1,6 +1,8 @@
 #include "content/ContentRegistry.h"
 
 #include "content/audio/SoundBank.h"
+#include "content/prefabs/EffectTemplates.h"
+#include "content/prefabs/OutlineMaterials.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
 #include "frame/BuildSettingsAsset.h"
@@ -19,6 +21,8 @@ void RegisterAll() {
   auto& assets = engine::AssetRegistry::Current();
   Tovak::Zeph::BuildSettingsAsset::Register(assets);
   RegisterSoundPrefab(assets);
+  RegisterEffects();
+  RegisterOutlineMaterials();
   // The bootstrap scene is the first of the build.
   RegisterStartScenes();
   RegisterFirstScene();

@@ -1,0 +1,87 @@
+#pragma once
+// Every pooled visual effect by name. Item data stores these numbers (a weapon's hit effect, a
+// projectile's muzzle, an explosive's blast), so a value never changes once shipped; new names
+// go at the end.
+enum class EffectName {
+  GunMuzzle = 0,
+  GunBulletExplode = 1,
+  BazokaMuzzle = 2,
+  BazokeBulletExplode = 3,
+  GrenadeExplode = 4,
+  MineExplode = 5,
+  TimeBombExplode = 6,
+  TNTExplode = 7,
+  BloodDirect = 8,
+  BloodExplode = 9,
+  MeleeImpact = 10,
+  LaserMuzzle = 11,
+  LaserImpact = 12,
+  FlameThrow = 13,
+  StormThrow = 14,
+  FreezeImpact = 15,
+  FreezeMuzzle = 16,
+  PlasmaImpact = 17,
+  PlasmaMuzzle = 18,
+  LaserEffect = 19,
+  SaberBlueHit = 20,
+  SaberRedHit = 21,
+  FlameThrowHit = 22,
+  FrostHit = 23,
+  FrostHitBig = 24,
+  SteelwightShootMuzzle = 25,
+  SteelwightShootHit = 26,
+  BurnSelf = 27,
+  FreezeSelf = 28,
+  MorvathBeamCharge = 29,
+  MorvathBeam = 30,
+  BodyPartDestroy = 31,
+  BlockDestroy = 32,
+  BloodDecalEffect = 33,
+  BloodDecalEffectBig = 34,
+  B52Explode = 35,
+};
+
+inline constexpr int kEffectNameCount = 36;
+
+// The name as written in content keys and logs; "?" outside the range.
+inline const char* ToString(EffectName name) {
+  static constexpr const char* kNames[kEffectNameCount] = {
+    "GunMuzzle",
+    "GunBulletExplode",
+    "BazokaMuzzle",
+    "BazokeBulletExplode",
+    "GrenadeExplode",
+    "MineExplode",
+    "TimeBombExplode",
+    "TNTExplode",
+    "BloodDirect",
+    "BloodExplode",
+    "MeleeImpact",
+    "LaserMuzzle",
+    "LaserImpact",
+    "FlameThrow",
+    "StormThrow",
+    "FreezeImpact",
+    "FreezeMuzzle",
+    "PlasmaImpact",
+    "PlasmaMuzzle",
+    "LaserEffect",
+    "SaberBlueHit",
+    "SaberRedHit",
+    "FlameThrowHit",
+    "FrostHit",
+    "FrostHitBig",
+    "SteelwightShootMuzzle",
+    "SteelwightShootHit",
+    "BurnSelf",
+    "FreezeSelf",
+    "MorvathBeamCharge",
+    "MorvathBeam",
+    "BodyPartDestroy",
+    "BlockDestroy",
+    "BloodDecalEffect",
+    "BloodDecalEffectBig",
+    "B52Explode"};
+  int i = static_cast<int>(name);
+  return i >= 0 && i < kEffectNameCount ? kNames[i] : "?";
+}
