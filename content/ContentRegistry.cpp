@@ -14,6 +14,7 @@ namespace content {
 void RegisterStartScenes();
 void RegisterFirstScene();
 void RegisterHumanoidDemo();
+void RegisterEffectsDemo();
 
 void RegisterAll() {
   // Clips first: the sound catalogue names them.
@@ -27,6 +28,7 @@ void RegisterAll() {
   RegisterStartScenes();
   RegisterFirstScene();
   RegisterHumanoidDemo();
+  RegisterEffectsDemo();
 }
 
 void ApplyBuildSettings(bool forceTestBuild) {

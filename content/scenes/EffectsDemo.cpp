@@ -1,0 +1,77 @@
+// A development scene (--scene EffectsDemo): pooled effects play one after another beside an
+// outlined box.
+#include "content/prefabs/EffectTemplates.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tasks/Tasks.h"
+#include "frame/EffectPooling.h"
+#include "frame/Effecter.h"
+#include "frame/MeshOutline.h"
+
+namespace content {
+
+namespace {
+
+using namespace engine;
+
+class EffectsDemoDirector : public Component {
+ public:
+  void Start() override { StartRoutine(Show()); }
+
+ private:
+  Routine Show() {
+    static const EffectName kShown[] = {EffectName::GrenadeExplode, EffectName::BloodExplode, EffectName::MeleeImpact,
+                                        EffectName::FreezeImpact,   EffectName::BurnSelf,     EffectName::GunMuzzle};
+    for (int i = 0;; ++i) {
+      if (EffectPooling* pool = EffectPooling::instance.Get()) {
+        float x = -3.0f + static_cast<float>(i % 3) * 3.0f;
+        pool->Get(kShown[i % std::size(kShown)])->Active(Vec3(x, 1.0f, 0));
+      }
+      co_await WaitSeconds(0.6f);
+    }
+  }
+};
+
+void BuildEffectsDemo(Scene&) {
+  auto* camObj = SceneObject::Create("Main Camera");
+  camObj->tag = "MainCamera";
+  camObj->transform().SetPosition({0, 2, -10});
+  camObj->AddComponent<Camera>()->backgroundColor = Math::ColorFromHex(0x2B3445);
+  auto* light = SceneObject::Create("Directional Light");
+  light->transform().SetRotation(Math::Euler(50, 30, 0));
+  light->AddComponent<Light>();
+
+  auto* ground = SceneObject::Create("Ground");
+  ground->transform().SetPosition({0, -0.5f, 0});
+  auto* groundRenderer = ground->AddComponent<MeshRenderer>();
+  groundRenderer->mesh = MeshBuilder::Box({40, 1, 6});
+  auto groundMaterial = Material::Create("Lit");
+  groundMaterial->SetColor(Math::ColorFromHex(0x7FA86A));
+  groundRenderer->SetSharedMaterial(groundMaterial);
+
+  auto* box = SceneObject::Create("Selected Box");
+  box->transform().SetPosition({0, 0.6f, 1.5f});
+  box->transform().SetRotation(Math::Euler(0, 30, 0));
+  auto* boxRenderer = box->AddComponent<MeshRenderer>();
+  boxRenderer->mesh = MeshBuilder::Box(Vec3(1.2f));
+  auto boxMaterial = Material::Create("Lit");
+  boxMaterial->SetColor(Math::ColorFromHex(0xF5C542));
+  boxRenderer->SetSharedMaterial(boxMaterial);
+  auto* outline = box->AddComponent<TovOutline::MeshOutline>();
+  outline->SetOutlineWidth(0.04f);
+  outline->SetOutlineColor(Math::ColorFromHex(0x22E0F0));
+
+  auto* pool = SceneObject::Create("EffectPooling")->AddComponent<EffectPooling>();
+  FillEffectTemplates(*pool);
+  SceneObject::Create("Director")->AddComponent<EffectsDemoDirector>();
+}
+
+}  // namespace
+
+void RegisterEffectsDemo() { Runtime::Current().scenes().Register("EffectsDemo", BuildEffectsDemo); }
+
+}  // namespace content
