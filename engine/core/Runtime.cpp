@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -28,10 +29,14 @@ Runtime::~Runtime() {
   quitting.Raise();
   scheduler_->Shutdown();
   // Objects go before the systems: their OnDisable/OnDestroy still talk to physics, audio...
-  std::vector<SceneObject*> roots;
-  for (auto& o : objects_)
-    if (o->IsAlive() && !o->transform().parent()) roots.push_back(o.get());
-  for (SceneObject* r : roots) DestroyObjectNow(r);
+  // OnDestroy handlers may make new objects; those go too (a bounded number of rounds).
+  for (int round = 0; round < 16; ++round) {
+    std::vector<SceneObject*> roots;
+    for (auto& o : objects_)
+      if (o->IsAlive() && !o->transform().parent()) roots.push_back(o.get());
+    if (roots.empty()) break;
+    for (SceneObject* r : roots) DestroyObjectNow(r);
+  }
   Reap();
   scheduler_->Shutdown();
   scenes_->UnloadAll();
@@ -84,9 +89,12 @@ void Runtime::RegisterComponent(Component* c) { components_.push_back(c); }
 
 void Runtime::EndBuild() {
   if (buildDepth_ == 0 || --buildDepth_ > 0) return;
-  // Wake what the build made, in creation order; waking can add more.
-  for (size_t i = 0; i < pendingAwake_.size(); ++i) Sync(pendingAwake_[i]);
+  // Wake what the build made, in creation order. A waking component may run a build of its
+  // own, which must wake only what it made: take this build's list first.
+  auto batch = std::move(pendingAwake_);
   pendingAwake_.clear();
+  WalkGuard walk(*this);
+  for (Component* c : batch) Sync(c);
 }
 
 void Runtime::Sync(Component* c) {
@@ -187,6 +195,7 @@ void Runtime::ProcessDestroys() {
 }
 
 void Runtime::Reap() {
+  if (walkDepth_ > 0) return;  // the end of the frame (or of the walk's owner) reaps
   if (!componentsDirty_) {
     bool anyDead = std::any_of(objects_.begin(), objects_.end(), [](auto& o) { return !o->IsAlive(); });
     if (!anyDead) return;
@@ -229,7 +238,14 @@ void Runtime::ForEachLive(void (Component::*step)()) {
   }
 }
 
+std::vector<System*> Runtime::Systems() const {
+  // A copy: a hook may create a system (a click handler reaching a module first used there),
+  // which must not invalidate the walk. Systems live as long as the runtime.
+  return systemOrder_;
+}
+
 void Runtime::RunFrame(float realDelta) {
+  std::optional<WalkGuard> walk(std::in_place, *this);
   // 1. Clocks.
   float dt = std::clamp(realDelta, 0.0f, time_.maximumDeltaTime);
   time_.unscaledDeltaTime = dt;
@@ -241,7 +257,7 @@ void Runtime::RunFrame(float realDelta) {
   // 2. Work handed over from other threads, scene loads, input.
   executor_->Drain();
   scenes_->Tick();
-  for (System* s : systemOrder_) s->OnBeginFrame();
+  for (System* s : Systems()) s->OnBeginFrame();
   scheduler_->Resume(Phase::BeginFrame);
   RunStarts();
 
@@ -254,7 +270,7 @@ void Runtime::RunFrame(float realDelta) {
     time_.inFixedStep = true;
     ForEachLive(&Component::FixedUpdate);
     scheduler_->Resume(Phase::FixedUpdate);
-    for (System* s : systemOrder_) s->OnFixedStep();
+    for (System* s : Systems()) s->OnFixedStep();
     scheduler_->Resume(Phase::AfterFixedStep);
     time_.inFixedStep = false;
     RunStarts();
@@ -267,18 +283,19 @@ void Runtime::RunFrame(float realDelta) {
   scheduler_->Resume(Phase::Update);
 
   // 5. Animation, LateUpdate, IK and cameras.
-  for (System* s : systemOrder_) s->OnAfterUpdate();
+  for (System* s : Systems()) s->OnAfterUpdate();
   ForEachLive(&Component::LateUpdate);
   scheduler_->Resume(Phase::LateUpdate);
-  for (System* s : systemOrder_) s->OnAfterLateUpdate();
+  for (System* s : Systems()) s->OnAfterLateUpdate();
 
   // 6. Render.
-  for (System* s : systemOrder_) s->OnRender();
+  for (System* s : Systems()) s->OnRender();
 
   // 7. End of frame.
   scheduler_->Resume(Phase::EndOfFrame);
-  for (System* s : systemOrder_) s->OnEndOfFrame();
+  for (System* s : Systems()) s->OnEndOfFrame();
   ProcessDestroys();
+  walk.reset();
   Reap();
   scenes_->ActivatePending();
   Reap();
@@ -287,16 +304,18 @@ void Runtime::RunFrame(float realDelta) {
 void Runtime::SetApplicationPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
+  WalkGuard walk(*this);
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i)
     if (components_[i]->live_ && !components_[i]->destroyed_) components_[i]->OnApplicationPause(paused);
-  for (System* s : systemOrder_) s->OnApplicationPause(paused);
+  for (System* s : Systems()) s->OnApplicationPause(paused);
   applicationPause.Raise(paused);
 }
 
 void Runtime::SetApplicationFocused(bool focused) {
   if (focused_ == focused) return;
   focused_ = focused;
+  WalkGuard walk(*this);
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i)
     if (components_[i]->live_ && !components_[i]->destroyed_) components_[i]->OnApplicationFocus(focused);
