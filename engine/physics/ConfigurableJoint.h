@@ -13,8 +13,8 @@ enum class JointProjectionMode { None, PositionAndRotation };
 
 struct SoftJointLimit {
   float limit = 0;  // metres for the linear limit, degrees for angular ones
-  float bounciness = 0;
-  float contactDistance = 0;
+  float bounciness = 0;  // angular limits bounce back by this fraction; the linear one does not
+  float contactDistance = 0;  // accepted for content, not used: the limits act from the limit on
 };
 
 struct SoftJointLimitSpring {

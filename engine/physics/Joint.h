@@ -40,6 +40,9 @@ class Joint : public Component {
 
   // True while the constraint is in the world.
   bool IsConnected() const;
+  // Remakes the constraint from the settings and the bodies' poses as they are now (after the
+  // bodies were scaled or rearranged). The automatic connected anchor is taken again.
+  void Rebuild();
 
   // Internal.
   physics_detail::JointHandle* handle() const { return handle_; }
@@ -50,8 +53,6 @@ class Joint : public Component {
   void OnDestroy() override;
 
  protected:
-  // The constraint is remade from the joint's settings.
-  void Rebuild();
   // Only drive targets changed: the constraint is updated in place.
   void Retune();
 

@@ -98,18 +98,20 @@ void WorldImpl::BuildJoint(JointHandle* j) {
     }
     c->setLinearLowerLimit(lo);
     c->setLinearUpperLimit(hi);
-    auto angular = [&](int axis, float low, float high) {
+    auto angular = [&](int axis, float low, float high, float bounce) {
       JointMotion m = cj->motion(3 + axis);
       if (m == JointMotion::Locked) low = high = 0;
       if (m == JointMotion::Free) low = 1, high = -1;
       c->setLimit(3 + axis, low, high);
+      c->setBounce(3 + axis, std::clamp(bounce, 0.0f, 1.0f));
     };
     float lx = Rad(cj->lowAngularXLimit().limit), hx = Rad(cj->highAngularXLimit().limit);
-    angular(0, std::min(lx, hx), std::max(lx, hx));
+    angular(0, std::min(lx, hx), std::max(lx, hx),
+            std::max(cj->lowAngularXLimit().bounciness, cj->highAngularXLimit().bounciness));
     float ly = Rad(std::min(std::fabs(cj->angularYLimit().limit), 89.0f));
-    angular(1, -ly, ly);
+    angular(1, -ly, ly, cj->angularYLimit().bounciness);
     float lz = Rad(std::fabs(cj->angularZLimit().limit));
-    angular(2, -lz, lz);
+    angular(2, -lz, lz, cj->angularZLimit().bounciness);
     j->constraint = std::move(c);
     if (radialAxes) {
       const SoftJointLimitSpring& s = cj->linearLimitSpring();

@@ -191,7 +191,10 @@ void WorldImpl::RemoveBody(RigidBody* body) {
     c->info.body = nullptr;
     MarkColliderDirty(c);
   }
-  if (b->inWorld) world.removeRigidBody(b->rb.get());
+  if (b->inWorld) {
+    WakeAround(b->rb.get());
+    world.removeRigidBody(b->rb.get());
+  }
   body->handle_ = nullptr;
   writeOrder.clear();
   writeOrderDirty = true;
@@ -292,10 +295,23 @@ void WorldImpl::ApplyBodySettings(BodyHandle* b) {
                                  free(RigidbodyConstraints::FreezeRotationZ)));
 }
 
+// Bodies asleep on something that goes away (or stops colliding) would hang in the air.
+void WorldImpl::WakeAround(btCollisionObject* o) {
+  struct Waker : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* p) override {
+      if (auto* rb = btRigidBody::upcast(static_cast<btCollisionObject*>(p->m_clientObject)))
+        if (!rb->isStaticOrKinematicObject()) rb->activate();
+      return true;
+    }
+  } waker;
+  if (btBroadphaseProxy* h = o->getBroadphaseHandle()) broadphase.aabbTest(h->m_aabbMin, h->m_aabbMax, waker);
+}
+
 // Removing and adding an object drops its pairs with their contacts; adding finds the pairs
 // again through the filter, so a changed layer or exception applies at once.
 void WorldImpl::Readd(btCollisionObject* o) {
   if (!o->getBroadphaseHandle()) return;  // not in the world yet
+  WakeAround(o);
   if (auto* rb = btRigidBody::upcast(o)) {
     world.removeRigidBody(rb);
     world.addRigidBody(rb, 1, -1);
@@ -406,7 +422,10 @@ void WorldImpl::BuildShape(ColliderHandle* c, const Vec3& s) {
 }
 
 void WorldImpl::Unplace(ColliderHandle* c) {
-  if (c->object && c->placed) world.removeCollisionObject(c->object.get());
+  if (c->object && c->placed) {
+    WakeAround(c->object.get());
+    world.removeCollisionObject(c->object.get());
+  }
   if (c->body) {
     auto& m = c->body->members;
     m.erase(std::remove(m.begin(), m.end(), c), m.end());
@@ -462,7 +481,10 @@ void WorldImpl::RebuildBodyShape(BodyHandle* b) {
   b->children.clear();
   for (ColliderHandle* c : b->members)
     if (!c->object) b->children.push_back(c);
-  if (b->inWorld) world.removeRigidBody(rb);
+  if (b->inWorld) {
+    WakeAround(rb);
+    world.removeRigidBody(rb);
+  }
   std::unique_ptr<btCompoundShape> old = std::move(b->compound);
   btTransform bodyPose = PoseOf(b->body->transform());
   btTransform inv = bodyPose.inverse();

@@ -1,6 +1,10 @@
 #include "engine/physics/RigidBody.h"
 
+#include <cmath>
+
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/WorldImpl.h"
 
@@ -10,6 +14,19 @@ using namespace physics_detail;
 
 namespace {
 WorldImpl& W() { return Runtime::Current().GetSystem<PhysicsWorld>().impl(); }
+
+// A NaN or infinity handed to Bullet spreads to everything the body touches: refuse it here.
+bool Finite(const Vec3& v, const RigidBody* self, const char* what) {
+  if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return true;
+  Log::Error("RigidBody '", self->gameObject()->name, "': ", what, " is not finite; ignored");
+  return false;
+}
+bool Finite(const Quat& q, const RigidBody* self, const char* what) {
+  if (std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) && glm::length(q) > 1e-6f)
+    return true;
+  Log::Error("RigidBody '", self->gameObject()->name, "': ", what, " is not a rotation; ignored");
+  return false;
+}
 }  // namespace
 
 RigidBody::RigidBody() = default;
@@ -27,7 +44,7 @@ void RigidBody::OnTransformParentChanged() {
 void RigidBody::OnLayerChanged() {}
 
 void RigidBody::SetMass(float mass) {
-  mass_ = mass > 1e-7f ? mass : 1e-7f;
+  mass_ = std::isfinite(mass) && mass > 1e-7f ? mass : 1e-7f;
   if (handle_) W().ApplyMassProps(handle_);
 }
 void RigidBody::SetDrag(float drag) {
@@ -86,6 +103,7 @@ void Teleport(RigidBody* self, BodyHandle* h, const btTransform& pose) {
 }  // namespace
 
 void RigidBody::SetPosition(const Vec3& p) {
+  if (!Finite(p, this, "position")) return;
   if (!handle_) {
     transform().SetPosition(p);
     return;
@@ -95,6 +113,7 @@ void RigidBody::SetPosition(const Vec3& p) {
   Teleport(this, handle_, t);
 }
 void RigidBody::SetRotation(const Quat& q) {
+  if (!Finite(q, this, "rotation")) return;
   if (!handle_) {
     transform().SetRotation(q);
     return;
@@ -106,6 +125,7 @@ void RigidBody::SetRotation(const Quat& q) {
 
 Vec3 RigidBody::velocity() const { return handle_ ? ToGlm(handle_->rb->getLinearVelocity()) : Vec3(0); }
 void RigidBody::SetVelocity(const Vec3& v) {
+  if (!Finite(v, this, "velocity")) return;
   if (!handle_ || kinematic_) return;
   btRigidBody* rb = handle_->rb.get();
   rb->setLinearVelocity(ToBt(v) * rb->getLinearFactor());
@@ -121,6 +141,7 @@ Vec3 RigidBody::angularVelocity() const {
   return handle_ ? ToGlm(handle_->rb->getAngularVelocity()) : Vec3(0);
 }
 void RigidBody::SetAngularVelocity(const Vec3& w) {
+  if (!Finite(w, this, "angular velocity")) return;
   if (!handle_ || kinematic_) return;
   btRigidBody* rb = handle_->rb.get();
   rb->setAngularVelocity(ToBt(w) * rb->getAngularFactor());
@@ -139,6 +160,7 @@ Vec3 RigidBody::GetPointVelocity(const Vec3& worldPoint) const {
 }
 
 void RigidBody::AddForce(const Vec3& force, ForceMode mode) {
+  if (!Finite(force, this, "force")) return;
   if (!handle_ || kinematic_) return;
   btRigidBody* rb = handle_->rb.get();
   btVector3 f = ToBt(force);
@@ -154,6 +176,7 @@ void RigidBody::AddRelativeForce(const Vec3& force, ForceMode mode) {
   AddForce(rotation() * force, mode);
 }
 void RigidBody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
+  if (!Finite(force, this, "force") || !Finite(worldPoint, this, "force position")) return;
   if (!handle_ || kinematic_) return;
   btRigidBody* rb = handle_->rb.get();
   btVector3 f = ToBt(force);
@@ -167,6 +190,7 @@ void RigidBody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, Fo
   rb->activate(true);
 }
 void RigidBody::AddTorque(const Vec3& torque, ForceMode mode) {
+  if (!Finite(torque, this, "torque")) return;
   if (!handle_ || kinematic_) return;
   btRigidBody* rb = handle_->rb.get();
   btVector3 t = ToBt(torque);
@@ -185,6 +209,7 @@ void RigidBody::AddTorque(const Vec3& torque, ForceMode mode) {
 }
 
 void RigidBody::MovePosition(const Vec3& p) {
+  if (!Finite(p, this, "position")) return;
   if (!handle_ || !kinematic_) {
     SetPosition(p);
     return;
@@ -193,6 +218,7 @@ void RigidBody::MovePosition(const Vec3& p) {
   handle_->movePosition = p;
 }
 void RigidBody::MoveRotation(const Quat& q) {
+  if (!Finite(q, this, "rotation")) return;
   if (!handle_ || !kinematic_) {
     SetRotation(q);
     return;

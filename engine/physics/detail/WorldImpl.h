@@ -188,6 +188,7 @@ struct WorldImpl {
   void ApplyGravity(BodyHandle* b);
   void ApplyMassProps(BodyHandle* b);
   void Readd(btCollisionObject* o);
+  void WakeAround(btCollisionObject* o);
   void RefreshCollider(ColliderHandle* c);
   void RefreshAll();
   void RetuneJoint(JointHandle* j);

@@ -1,5 +1,8 @@
 #include "PhysicsFixture.h"
 
+#include <cmath>
+
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/FixedJoint.h"
 
@@ -108,6 +111,20 @@ TEST_F(PhysicsTest, SettingPoseOrVelocityWakesTheBody) {
   rb->SetVelocityAxis(0, 2);
   EXPECT_FALSE(rb->IsSleeping());
   EXPECT_FLOAT_EQ(rb->velocity().x, 2);
+}
+
+TEST_F(PhysicsTest, NonFiniteInputIsRefused) {
+  RigidBody* rb = Box("B", Vec3(0, 10, 0));
+  LogCapture log;
+  float nan = std::nanf("");
+  rb->SetVelocity(Vec3(nan, 0, 0));
+  rb->AddForce(Vec3(0, kInfinity, 0), ForceMode::Impulse);
+  rb->SetPosition(Vec3(0, nan, 0));
+  Steps(5);
+  EXPECT_TRUE(std::isfinite(rb->position().y));
+  EXPECT_TRUE(std::isfinite(rb->velocity().x));
+  EXPECT_EQ(log.Count(LogLevel::Error), 3);
+  EXPECT_TRUE(log.Contains("'B'", LogLevel::Error));
 }
 
 TEST_F(PhysicsTest, MovingTheTransformTeleportsADynamicBody) {

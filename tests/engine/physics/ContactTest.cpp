@@ -170,6 +170,34 @@ TEST_F(PhysicsTest, TriggerUnderAMovingBodyTravelsWithIt) {
   EXPECT_EQ(cartRec->Count("enter"), 0);   // the cart itself passes under the post
 }
 
+TEST_F(PhysicsTest, SleepersWakeWhenWhatHeldThemGoes) {
+  struct Case {
+    const char* how;
+    void (*remove)(Collider* shelf);
+  } cases[] = {
+      {"deactivated", [](Collider* shelf) { shelf->gameObject()->SetActive(false); }},
+      {"switched off", [](Collider* shelf) { shelf->SetEnabled(false); }},
+      {"ignored", [](Collider* shelf) {
+         Physics::IgnoreCollision(shelf, FindObjectOfType<RigidBody>()->GetComponent<Collider>(), true);
+       }},
+      {"moved to a layer that passes through", [](Collider* shelf) {
+         Physics::IgnoreLayerCollision(0, 5, true);
+         shelf->gameObject()->SetLayer(5);
+       }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    testing_support::TestRuntime local;
+    BoxCollider* shelf = StaticBox("Shelf", Vec3(0, 2, 0), Vec3(2, 0.2f, 2));
+    RigidBody* box = Box("Box", Vec3(0, 2.6f, 0));
+    local.Frames(250, 0.02f);
+    ASSERT_TRUE(box->IsSleeping());
+    c.remove(shelf);
+    local.Frames(30, 0.02f);
+    EXPECT_LT(box->position().y, 1.5f);
+  }
+}
+
 // Handlers that tear things down inside the callback: destroy the other object, destroy it at
 // once, free a joint, deactivate. Run under ASan to see that nothing dangles.
 class Wrecker : public Component {
