@@ -1,10 +1,24 @@
-#include "content/ContentRegistry.h"
-#include "engine/core/Runtime.h"
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
-int main() {
-  engine::Runtime runtime;
-  content::RegisterAll();
-  runtime.scenes().LoadImmediate(runtime.scenes().BuildOrder().front());
-  for (int i = 0; i < 120; ++i) runtime.RunFrame(1.0f / 60.0f);
-  return 0;
+#include "app/App.h"
+#include "app/AppHooks.h"
+#include "app/AppOptions.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  app::AppOptions options;
+  std::string error;
+  if (!app::ParseOptions(args, options, error)) {
+    std::fprintf(stderr, "zeph: %s\nrun 'zeph --help' for the options\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(app::UsageText().c_str(), stdout);
+    return 0;
+  }
+  app::App game(std::move(options), app::MakeAppHooks());
+  return game.Run();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -28,10 +29,14 @@ Runtime::~Runtime() {
   quitting.Raise();
   scheduler_->Shutdown();
   // Objects go before the systems: their OnDisable/OnDestroy still talk to physics, audio...
-  std::vector<SceneObject*> roots;
-  for (auto& o : objects_)
-    if (o->IsAlive() && !o->transform().parent()) roots.push_back(o.get());
-  for (SceneObject* r : roots) DestroyObjectNow(r);
+  // OnDestroy handlers may make new objects; those go too (a bounded number of rounds).
+  for (int round = 0; round < 16; ++round) {
+    std::vector<SceneObject*> roots;
+    for (auto& o : objects_)
+      if (o->IsAlive() && !o->transform().parent()) roots.push_back(o.get());
+    if (roots.empty()) break;
+    for (SceneObject* r : roots) DestroyObjectNow(r);
+  }
   Reap();
   scheduler_->Shutdown();
   scenes_->UnloadAll();
@@ -84,9 +89,12 @@ void Runtime::RegisterComponent(Component* c) { components_.push_back(c); }
 
 void Runtime::EndBuild() {
   if (buildDepth_ == 0 || --buildDepth_ > 0) return;
-  // Wake what the build made, in creation order; waking can add more.
-  for (size_t i = 0; i < pendingAwake_.size(); ++i) Sync(pendingAwake_[i]);
+  // Wake what the build made, in creation order. A waking component may run a build of its
+  // own, which must wake only what it made: take this build's list first.
+  auto batch = std::move(pendingAwake_);
   pendingAwake_.clear();
+  WalkGuard walk(*this);
+  for (Component* c : batch) Sync(c);
 }
 
 void Runtime::Sync(Component* c) {
@@ -187,6 +195,7 @@ void Runtime::ProcessDestroys() {
 }
 
 void Runtime::Reap() {
+  if (walkDepth_ > 0) return;  // the end of the frame (or of the walk's owner) reaps
   if (!componentsDirty_) {
     bool anyDead = std::any_of(objects_.begin(), objects_.end(), [](auto& o) { return !o->IsAlive(); });
     if (!anyDead) return;
@@ -230,6 +239,7 @@ void Runtime::ForEachLive(void (Component::*step)()) {
 }
 
 void Runtime::RunFrame(float realDelta) {
+  std::optional<WalkGuard> walk(std::in_place, *this);
   // 1. Clocks.
   float dt = std::clamp(realDelta, 0.0f, time_.maximumDeltaTime);
   time_.unscaledDeltaTime = dt;
@@ -279,6 +289,7 @@ void Runtime::RunFrame(float realDelta) {
   scheduler_->Resume(Phase::EndOfFrame);
   for (System* s : systemOrder_) s->OnEndOfFrame();
   ProcessDestroys();
+  walk.reset();
   Reap();
   scenes_->ActivatePending();
   Reap();
@@ -287,6 +298,7 @@ void Runtime::RunFrame(float realDelta) {
 void Runtime::SetApplicationPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
+  WalkGuard walk(*this);
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i)
     if (components_[i]->live_ && !components_[i]->destroyed_) components_[i]->OnApplicationPause(paused);
@@ -297,6 +309,7 @@ void Runtime::SetApplicationPaused(bool paused) {
 void Runtime::SetApplicationFocused(bool focused) {
   if (focused_ == focused) return;
   focused_ = focused;
+  WalkGuard walk(*this);
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i)
     if (components_[i]->live_ && !components_[i]->destroyed_) components_[i]->OnApplicationFocus(focused);

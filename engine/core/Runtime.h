@@ -88,7 +88,9 @@ class Runtime {
   void RegisterComponent(Component* c);
   void Sync(Component* c);
   void DestroyObjectNow(SceneObject* o);
-  // Frees the memory of what was destroyed (nothing may hold a raw pointer across it).
+  // Frees the memory of what was destroyed (nothing may hold a raw pointer across it). While
+  // the runtime is walking its objects (inside a frame or a broadcast) this waits for the
+  // walk to end, so game code may load a scene at once from anywhere.
   void Reap();
 
  private:
@@ -117,6 +119,12 @@ class Runtime {
   };
   std::vector<Doomed> doomed_;
   int buildDepth_ = 0;
+  int walkDepth_ = 0;  // > 0 while objects or components are being walked
+  struct WalkGuard {
+    explicit WalkGuard(Runtime& r) : rt(r) { ++rt.walkDepth_; }
+    ~WalkGuard() { --rt.walkDepth_; }
+    Runtime& rt;
+  };
   bool paused_ = false;
   bool focused_ = true;
   bool quitRequested_ = false;

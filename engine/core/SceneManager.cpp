@@ -130,8 +130,17 @@ void SceneManager::ActivatePending() {
 void SceneManager::Activate(const Entry& entry, SceneLoadState* state) {
   Runtime& rt = Runtime::Current();
   if (active_) {
-    auto roots = active_->roots_;
-    for (SceneObject* r : roots) rt.DestroyObjectNow(r);
+    // What OnDestroy handlers spawn while the scene goes lands in it too and must go with it
+    // (else it would outlive the Scene it points at). Bounded, in case a handler always spawns.
+    for (int round = 0; round < 16 && !active_->roots_.empty(); ++round) {
+      auto roots = active_->roots_;
+      for (SceneObject* r : roots) rt.DestroyObjectNow(r);
+    }
+    if (!active_->roots_.empty()) {
+      Log::Error("SceneManager: objects keep being made while scene '", active_->name(),
+                 "' unloads; they move to the persistent scene");
+      for (SceneObject* r : std::vector<SceneObject*>(active_->roots_)) DontDestroyOnLoad(r);
+    }
     rt.Reap();
   }
   activeOwned_ = std::make_unique<Scene>(entry.key, entry.buildIndex);

@@ -1,0 +1,173 @@
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/AppWindow.h"
+#include "app/EventPump.h"
+#include "app/FramePacer.h"
+#include "app/StateDump.h"
+#include "content/ContentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+
+namespace app {
+
+namespace {
+
+// A phone held upright, at half the resolution of a common one.
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr float kHeadlessDpi = 160.0f;
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+constexpr uint64_t kHeadlessSeed = 1;
+
+void Report(const std::string& message) { std::fprintf(stderr, "zeph: %s\n", message.c_str()); }
+
+// SDL is shut down on every way out of Run.
+struct SdlSession {
+  bool ok;
+  explicit SdlSession(Uint32 flags) : ok(SDL_Init(flags) == 0) {}
+  ~SdlSession() { SDL_Quit(); }
+};
+
+}  // namespace
+
+App::App(AppOptions options, AppHooks hooks) : options_(std::move(options)), hooks_(std::move(hooks)) {}
+
+bool App::PrepareDataDir(std::string& error) {
+  if (options_.dataDir) {
+    dataDir_ = *options_.dataDir;
+  } else {
+    char* pref = SDL_GetPrefPath("", "zeph");
+    if (!pref) {
+      error = std::string("no user data directory (") + SDL_GetError() + "); pass --data-dir DIR";
+      return false;
+    }
+    dataDir_ = pref;
+    SDL_free(pref);
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir_, ec);
+  if (ec || !std::filesystem::is_directory(dataDir_)) {
+    error = dataDir_ + ": cannot create the data directory" + (ec ? " (" + ec.message() + ")" : "");
+    return false;
+  }
+  return true;
+}
+
+bool App::StopAfterThisFrame(long long frames, double unscaledTime) const {
+  if (options_.frames && frames >= *options_.frames) return true;
+  // A hair of slack: the clock sums float deltas.
+  if (options_.seconds && unscaledTime + 1e-6 >= *options_.seconds) return true;
+  return false;
+}
+
+int App::Run() {
+  const bool headless = options_.headless;
+  const bool wantsWindow = !headless || options_.render;
+  if (headless) {
+    // No sound device is needed or wanted; the mixer still runs on the dummy driver.
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  SdlSession sdl(SDL_INIT_EVENTS | SDL_INIT_TIMER | (wantsWindow ? SDL_INIT_VIDEO : 0u));
+  if (!sdl.ok) {
+    Report(std::string("cannot start SDL: ") + SDL_GetError());
+    if (wantsWindow) Report("without a display, run headless: zeph --headless --frames 120 --dump-state out.json");
+    return 1;
+  }
+
+  std::string error;
+  if (!PrepareDataDir(error)) {
+    Report(error);
+    return 1;
+  }
+
+  uint64_t seed = options_.seed ? *options_.seed : headless ? kHeadlessSeed : SDL_GetPerformanceCounter();
+  engine::Runtime runtime(seed);
+
+  AppWindow window;
+  if (wantsWindow) {
+    if (!window.Open("zeph", kWidth, kHeight, headless, error)) {
+      Report("cannot open a window: " + error);
+      if (!headless) Report("without a display, run headless: zeph --headless --frames 120 --dump-state out.json");
+      return 1;
+    }
+    engine::Log::Info("zeph: ", window.contextDescription());
+  } else {
+    engine::Screen::Set(kWidth, kHeight, kHeadlessDpi);
+  }
+
+  engine::Input& input = runtime.GetSystem<engine::Input>();
+  EventPump pump(runtime, input, window.isOpen() ? &window : nullptr);
+
+  content::RegisterAll();
+  if (hooks_.configure && !hooks_.configure(options_, dataDir_, error)) {
+    Report(error);
+    return 1;
+  }
+
+  engine::InputScript* script = nullptr;
+  if (options_.script) {
+    script = &runtime.GetSystem<engine::InputScript>();
+    if (!script->Load(*options_.script, error)) {
+      Report(error);
+      return 1;
+    }
+    script->SetElementLocator(hooks_.locateElement);
+  }
+
+  const auto& order = runtime.scenes().BuildOrder();
+  std::string sceneKey = options_.scene ? *options_.scene : order.empty() ? std::string() : order.front();
+  if (!runtime.scenes().IsRegistered(sceneKey)) {
+    std::string known;
+    for (const auto& k : order) known += (known.empty() ? "" : ", ") + k;
+    Report(sceneKey.empty() ? std::string("no scene is registered")
+                            : "unknown scene '" + sceneKey + "' (scenes: " + known + ")");
+    return 2;
+  }
+  runtime.scenes().LoadImmediate(sceneKey);
+
+  int exitCode = 0;
+  FramePacer pacer;
+  for (;;) {
+    double realDelta = pacer.Tick();
+    if (!pump.Pump()) break;
+    window.Clear();
+    runtime.RunFrame(headless ? kHeadlessFrame : static_cast<float>(realDelta));
+    window.Present();
+    if (script && script->failed()) {
+      Report(script->error());
+      exitCode = 1;
+      break;
+    }
+    if (runtime.QuitRequested() || StopAfterThisFrame(runtime.time().frameCount, runtime.time().unscaledTime)) break;
+    if (!headless) pacer.WaitForNextFrame(engine::Application::targetFrameRate());
+  }
+
+  if (options_.screenshot) {
+    if (!hooks_.captureScreenshot) {
+      Report("--screenshot: this build has no renderer to capture a frame with");
+      exitCode = 1;
+    } else if (!hooks_.captureScreenshot(*options_.screenshot, error)) {
+      Report(error);
+      exitCode = 1;
+    }
+  }
+  if (options_.dumpState) {
+    auto state = CaptureState(runtime, ReadPrefs(dataDir_));
+    if (!WriteJsonFile(*options_.dumpState, state, error)) {
+      Report(error);
+      exitCode = 1;
+    }
+  }
+  return exitCode;
+}
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#pragma once
+// The game's state as JSON, written at exit for tests and tools to read: the active scene, the
+// clocks, every scene object and the stored preferences.
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace engine {
+class Runtime;
+}
+
+namespace app {
+
+nlohmann::ordered_json CaptureState(engine::Runtime& runtime, const nlohmann::ordered_json& prefs);
+
+// Reads the stored preferences of `dataDir` for the dump (an empty object when there are none).
+nlohmann::ordered_json ReadPrefs(const std::string& dataDir);
+
+// False with `error` set when the file cannot be written.
+bool WriteJsonFile(const std::string& path, const nlohmann::ordered_json& json, std::string& error);
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#include "engine/camera/CameraBrain.h"
+
+#include "engine/camera/CameraSystem.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+void CameraBrain::OnEnable() { Runtime::Current().GetSystem<CameraSystem>().Add(this); }
+
+void CameraBrain::OnDisable() {
+  if (auto* s = Runtime::Current().FindSystem<CameraSystem>()) s->Remove(this);
+}
+
+void CameraBrain::Apply(VirtualCamera& camera) {
+  active_ = &camera;
+  transform().SetPositionAndRotation(camera.statePosition(), camera.stateRotation());
+  lens_ = camera.lens;
+}
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#include "engine/storage/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Reason() { return std::strerror(errno); }
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Writes and syncs a whole file; nothing is left behind on failure.
+bool WriteSynced(const fs::path& path, std::string_view bytes, std::string& error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "cannot create '" + path.string() + "': " + Reason();
+    return false;
+  }
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  if (!ok) error = "cannot write '" + path.string() + "': " + Reason();
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = "cannot close '" + path.string() + "': " + Reason();
+  }
+  if (!ok) ::unlink(path.c_str());
+  return ok;
+}
+
+// A rename is only durable once the directory that holds it is synced.
+void SyncDirectory(const fs::path& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::optional<std::string> ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return s.str();
+}
+
+// Keeps the previous file as the backup, without ever leaving the primary missing: the backup
+// becomes a second name of the same file, which the coming rename then leaves alone.
+void KeepBackup(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return;
+  fs::path bak = AtomicFile::BackupOf(path);
+  fs::path bakTmp = bak;
+  bakTmp += ".tmp";
+  ::unlink(bakTmp.c_str());
+  bool made = ::link(path.c_str(), bakTmp.c_str()) == 0;
+  if (!made) {
+    // File systems without hard links: copy.
+    std::string error;
+    auto bytes = ReadAll(path);
+    made = bytes && WriteSynced(bakTmp, *bytes, error);
+  }
+  if (!made || ::rename(bakTmp.c_str(), bak.c_str()) != 0) {
+    Log::Warning("storage: could not keep a backup of '", path.string(), "': ", Reason());
+    ::unlink(bakTmp.c_str());
+  }
+}
+
+std::string Timestamp() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  ::gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+void MoveAside(const fs::path& path) {
+  fs::path aside = path;
+  aside += ".corrupt-" + Timestamp();
+  std::error_code ec;
+  for (int i = 1; fs::exists(aside, ec); ++i) {
+    aside = path;
+    aside += ".corrupt-" + Timestamp() + "-" + std::to_string(i);
+  }
+  if (::rename(path.c_str(), aside.c_str()) != 0)
+    Log::Error("storage: could not move damaged '", path.string(), "' aside: ", Reason());
+  else
+    Log::Error("storage: kept the damaged file as '", aside.string(), "'");
+}
+
+enum class Outcome { Missing, Good, Damaged };
+
+Outcome TryRead(const fs::path& path, nlohmann::json& out) {
+  auto bytes = ReadAll(path);
+  if (!bytes) return Outcome::Missing;
+  try {
+    out = nlohmann::json::parse(*bytes);
+  } catch (const nlohmann::json::parse_error& e) {
+    Log::Error("storage: '", path.string(), "' is damaged (", e.what(), ")");
+    return Outcome::Damaged;
+  }
+  if (!out.is_object()) {
+    Log::Error("storage: '", path.string(), "' holds ", out.type_name(), ", not an object");
+    return Outcome::Damaged;
+  }
+  return Outcome::Good;
+}
+
+}  // namespace
+
+fs::path AtomicFile::BackupOf(const fs::path& path) {
+  fs::path p = path;
+  p += ".bak";
+  return p;
+}
+
+fs::path AtomicFile::TempOf(const fs::path& path) {
+  fs::path p = path;
+  p += ".tmp";
+  return p;
+}
+
+bool AtomicFile::Write(const fs::path& path, std::string_view bytes) {
+  std::string error;
+  fs::path tmp = TempOf(path);
+  if (!WriteSynced(tmp, bytes, error)) {
+    Log::Error("storage: saving '", path.string(), "' failed, the previous file stays: ", error);
+    return false;
+  }
+  KeepBackup(path);
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    Log::Error("storage: saving '", path.string(), "' failed, the previous file stays: rename: ",
+               Reason());
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  SyncDirectory(path.parent_path());
+  return true;
+}
+
+std::optional<nlohmann::json> AtomicFile::ReadObject(const fs::path& path) {
+  nlohmann::json value;
+  Outcome primary = TryRead(path, value);
+  if (primary == Outcome::Good) return value;
+  if (primary == Outcome::Damaged) MoveAside(path);
+  fs::path bak = BackupOf(path);
+  Outcome backup = TryRead(bak, value);
+  if (backup == Outcome::Good) {
+    Log::Warning("storage: using the backup '", bak.string(), "'");
+    return value;
+  }
+  if (backup == Outcome::Damaged) MoveAside(bak);
+  if (primary == Outcome::Damaged || backup == Outcome::Damaged)
+    Log::Error("storage: nothing usable in '", path.string(), "'; starting from defaults");
+  return std::nullopt;
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// Files that survive a crash at any point: a write goes to a temporary file that is synced and
+// renamed over the old one, which stays behind as the backup; a read that finds a damaged file
+// keeps it aside and falls back to the backup.
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class AtomicFile {
+ public:
+  // Replaces `path` with `bytes`. The previous file is kept as `<path>.bak`. On failure the
+  // error is logged, false is returned and the previous file is untouched.
+  static bool Write(const std::filesystem::path& path, std::string_view bytes);
+
+  // The JSON object in `path`, else in its backup. A file that is not a JSON object (corrupt,
+  // truncated) is logged and renamed to `<path>.corrupt-<time>`. Empty when neither holds an
+  // object; a missing file is not an error.
+  static std::optional<nlohmann::json> ReadObject(const std::filesystem::path& path);
+
+  static std::filesystem::path BackupOf(const std::filesystem::path& path);
+  static std::filesystem::path TempOf(const std::filesystem::path& path);
+};
+
+}  // namespace engine

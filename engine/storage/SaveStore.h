@@ -1,0 +1,26 @@
+#pragma once
+// Saved game state: a JSON object under a key, one file per key in the data directory's
+// saves folder, written crash-safe like the preferences. Keys are plain names, never paths.
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class SaveStore {
+ public:
+  // False (logged) for a refused key, a value that is not an object, no data directory, or a
+  // failed write (the previous save then stays).
+  static bool Save(const std::string& key, const nlohmann::json& object);
+  // The object saved under `key` (or its backup); empty when there is none or it is unusable.
+  static std::optional<nlohmann::json> Load(const std::string& key);
+  static bool Has(const std::string& key);
+  // Removes the save and its backup.
+  static bool Delete(const std::string& key);
+
+  // Letters, digits, space and . _ - only, not starting with a dot, at most 100 characters.
+  static bool IsValidKey(const std::string& key);
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+// The event system's default pointer: the primary pointer of Input.
+#include <functional>
+
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+std::function<PointerFrame()> MakeInputPointerSource() {
+  return [] {
+    PointerFrame f;
+    f.down = Input::GetMouseButtonDown(0);
+    f.held = Input::GetMouseButton(0);
+    f.up = Input::GetMouseButtonUp(0);
+    f.position = Input::mousePosition();
+    return f;
+  };
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIDocument.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+#ifdef ZEPH_UI_HAS_INPUT
+std::function<PointerFrame()> MakeInputPointerSource();
+#endif
+
+UiSystem::UiSystem() {
+#ifdef ZEPH_UI_HAS_INPUT
+  events_.source = MakeInputPointerSource();
+#endif
+}
+
+UiSystem::~UiSystem() = default;
+
+Font& UiSystem::DefaultFont(bool bold) {
+  auto& f = fonts_[bold ? 1 : 0];
+  if (!f) {
+    const char* path = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                            : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    f = Font::Load(path);
+    if (!f) {
+      Log::Error("UiSystem: font '", path, "' is missing (package fonts-dejavu-core); using the built-in glyphs");
+      f = Font::Builtin();
+    }
+  }
+  return *f;
+}
+
+void UiSystem::Register(Canvas* c) {
+  for (auto& r : canvases_)
+    if (r.Get() == c) return;
+  canvases_.push_back(c);
+}
+
+void UiSystem::Unregister(Canvas* c) {
+  canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [&](auto& r) { return !r || r.Get() == c; }),
+                  canvases_.end());
+}
+
+void UiSystem::Register(UIDocument* d) {
+  for (auto& r : documents_)
+    if (r.Get() == d) return;
+  documents_.push_back(d);
+}
+
+void UiSystem::Unregister(UIDocument* d) {
+  documents_.erase(std::remove_if(documents_.begin(), documents_.end(), [&](auto& r) { return !r || r.Get() == d; }),
+                   documents_.end());
+}
+
+void UiSystem::SortCanvases() {
+  ordered_.clear();
+  for (auto& r : canvases_)
+    if (Canvas* c = r.Get(); c && c->isActiveAndEnabled() && !c->IsDestroyPending() && c->isRootCanvas())
+      ordered_.push_back(c);
+  // Stable: equal sorting orders keep the order the canvases were switched on.
+  std::stable_sort(ordered_.begin(), ordered_.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+}
+
+const std::vector<Canvas*>& UiSystem::Canvases() {
+  SortCanvases();
+  return ordered_;
+}
+
+void UiSystem::EnsureLayout() {
+  int w = Screen::width(), h = Screen::height();
+  for (Canvas* c : Canvases()) c->Refresh(w, h);
+  for (auto& d : documents_)
+    if (UIDocument* doc = d.Get(); doc && doc->isActiveAndEnabled()) doc->Refresh(w, h);
+}
+
+RectTransform* UiSystem::FindElement(const std::string& name) {
+  EnsureLayout();
+  for (Canvas* c : ordered_)
+    for (const UiNode& n : c->nodes())
+      if (n.rect->gameObject()->name == name) return n.rect;
+  return nullptr;
+}
+
+bool UiSystem::DocumentsHit(Vec2 p) const {
+  for (auto& d : documents_)
+    if (UIDocument* doc = d.Get(); doc && doc->isActiveAndEnabled() && doc->Pick(p)) return true;
+  return false;
+}
+
+void UiSystem::OnBeginFrame() {
+  if (!events_.source) return;
+  PointerFrame f = events_.source();
+  events_.Process(f);
+  for (auto& d : documents_)
+    if (UIDocument* doc = d.Get(); doc && doc->isActiveAndEnabled()) doc->HandlePointer(f);
+}
+
+void UiSystem::OnRender() {
+  drawList_.Clear();
+  EnsureLayout();
+  for (Canvas* c : ordered_) {
+    float scale = c->scaleFactor();
+    for (const UiNode& n : c->nodes())
+      if (n.graphic) n.graphic->Draw(drawList_, n, scale);
+  }
+  for (auto& d : documents_)
+    if (UIDocument* doc = d.Get(); doc && doc->isActiveAndEnabled()) doc->Draw(drawList_);
+  // Immediate-mode labels of every live component, over the rest of the interface.
+  inGui_ = true;
+  const auto& objects = Runtime::Current().Objects();
+  for (size_t k = 0; k < objects.size(); ++k) {
+    SceneObject* o = objects[k].get();
+    if (!o->IsAlive() || !o->activeInHierarchy()) continue;
+    for (size_t i = 0; i < o->components().size(); ++i) {
+      Component* c = o->components()[i].get();
+      if (c->isActiveAndEnabled() && !c->IsDestroyPending()) c->OnGui();
+    }
+  }
+  inGui_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// The interface of the running game: lays out and draws every canvas (and document, and the
+// immediate-mode labels) into one draw list per frame, and routes the pointer to it.
+// The renderer reads DrawList() after the world, each frame:
+//   if (auto* ui = Runtime::Current().FindSystem<UiSystem>()) draw(ui->DrawList());
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/System.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Gui.h"
+
+namespace engine {
+
+class Canvas;
+class Font;
+class UIDocument;
+class RectTransform;
+
+class UiSystem : public System {
+ public:
+  UiSystem();
+  ~UiSystem() override;
+  // After input (which runs first), before anything else of the frame.
+  int Order() const override { return -50; }
+  void OnBeginFrame() override;
+  void OnRender() override;
+
+  // What to draw this frame, in order (canvases by sorting order, documents, labels).
+  const UiDrawList& DrawList() const { return drawList_; }
+  EventSystem& events() { return events_; }
+
+  // DejaVu Sans from the system fonts; the built-in blocky glyphs when it is missing.
+  Font& DefaultFont(bool bold = false);
+
+  // Lays out whatever changed since the last pass (ray casts call it, so they see this frame).
+  void EnsureLayout();
+  // Root canvases, in draw order.
+  const std::vector<Canvas*>& Canvases();
+
+  // An active interface element by object name (first in draw order), or null.
+  RectTransform* FindElement(const std::string& name);
+
+  // Registration (Canvas and UIDocument do it themselves).
+  void Register(Canvas* c);
+  void Unregister(Canvas* c);
+  void Register(UIDocument* d);
+  void Unregister(UIDocument* d);
+  bool DocumentsHit(Vec2 screen) const;
+
+  // Immediate-mode drawing from OnGui (Gui::Label lands here).
+  GuiStyle guiStyle;
+  UiDrawList& guiList() { return drawList_; }
+  bool inGui() const { return inGui_; }
+
+ private:
+  void SortCanvases();
+  UiDrawList drawList_;
+  EventSystem events_;
+  std::vector<Ref<Canvas>> canvases_;
+  std::vector<Canvas*> ordered_;
+  std::vector<Ref<UIDocument>> documents_;
+  std::shared_ptr<Font> fonts_[2];
+  bool inGui_ = false;
+};
+
+}  // namespace engine
