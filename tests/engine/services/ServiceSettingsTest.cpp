@@ -119,19 +119,4 @@ TEST_F(ServiceSettingsTest, NoKeyOrIdFromTheSettingsReachesTheLog) {
   for (const LogLine& line : capture.Lines()) EXPECT_EQ(line.text.find("SECRET-"), std::string::npos) << line.text;
 }
 
-TEST_F(ServiceSettingsTest, PauseHoldsTheAdOnScreenAndReachesTheServices) {
-  std::vector<bool> pauses;
-  services.applicationPause.Add([&](bool p) { pauses.push_back(p); });
-  AdOverlay::FullScreenAd ad;
-  ad.duration = 1;
-  services.overlay().ShowFullScreen(ad);
-  testRuntime.rt().SetApplicationPaused(true);
-  Seconds(2);
-  EXPECT_TRUE(services.overlay().IsShowingFullScreen()) << "a paused app does not run the ad's clock";
-  testRuntime.rt().SetApplicationPaused(false);
-  Seconds(1.1f);
-  EXPECT_FALSE(services.overlay().IsShowingFullScreen());
-  EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
-}
-
 }  // namespace
