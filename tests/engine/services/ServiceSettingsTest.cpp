@@ -22,7 +22,7 @@ TEST_F(ServiceSettingsTest, AFileOverridesWhatItNamesAndKeepsTheRest) {
   Write(dir.path() / "services.json", R"({
     "ads": {"formats": {"interstitial": {"fillRate": 0.25, "loadFailuresInARow": 3}}, "duration": 8, "rewardGranted": false},
     "mediation": {"unitIds": {"rewarded": "abc"}},
-    "remoteConfig": {"serverValues": {"isUsingAdmob": 0, "ratio": 1.5, "levels": "3|6", "on": true}, "fetchResult": "throttled"},
+    "remoteConfig": {"serverValues": {"adStack": 0, "ratio": 1.5, "levels": "3|6", "on": true}, "fetchResult": "throttled"},
     "network": "none",
     "seed": 42
   })");
@@ -36,7 +36,7 @@ TEST_F(ServiceSettingsTest, AFileOverridesWhatItNamesAndKeepsTheRest) {
   EXPECT_FALSE(s.ads.rewardGranted);
   EXPECT_EQ(s.mediation.UnitId(AdFormat::Rewarded), "abc");
   EXPECT_EQ(s.mediation.UnitId(AdFormat::Banner), ServiceSettings().mediation.UnitId(AdFormat::Banner));
-  EXPECT_EQ(s.remoteConfig.serverValues.at("isUsingAdmob"), "0");
+  EXPECT_EQ(s.remoteConfig.serverValues.at("adStack"), "0");
   EXPECT_EQ(s.remoteConfig.serverValues.at("ratio"), "1.5");
   EXPECT_EQ(s.remoteConfig.serverValues.at("on"), "true");
   EXPECT_EQ(s.remoteConfig.fetchResult, "throttled");
