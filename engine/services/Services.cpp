@@ -45,6 +45,8 @@ Services::~Services() {
   // The callback thread goes first: nothing of it may run while the rest is torn down.
   adNetwork_.reset();
   timeline_->Clear();
+  // Other systems may already be gone: nothing hears the overlay close now.
+  overlay_->fullScreenChanged.Clear();
   overlay_->Reset();
 }
 

@@ -24,11 +24,14 @@ TEST_F(ServiceSettingsTest, AFileOverridesWhatItNamesAndKeepsTheRest) {
     "mediation": {"unitIds": {"rewarded": "abc"}},
     "remoteConfig": {"serverValues": {"adStack": 0, "ratio": 1.5, "levels": "3|6", "on": true}, "fetchResult": "throttled"},
     "network": "none",
-    "seed": 42
+    "seed": 42,
+    "review": {"latncy": 3}
   })");
   LogCapture capture;
   ServiceSettings s = ServiceSettings::Resolve(std::nullopt, dir.path());
   EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+  EXPECT_TRUE(capture.Contains("unknown field 'review.latncy'", LogLevel::Warning)) << "a typo is pointed out";
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
   EXPECT_DOUBLE_EQ(s.ads.format(AdFormat::Interstitial).fillRate, 0.25);
   EXPECT_EQ(s.ads.format(AdFormat::Interstitial).loadFailuresInARow, 3);
   EXPECT_DOUBLE_EQ(s.ads.format(AdFormat::Rewarded).fillRate, 1.0);
