@@ -16,6 +16,7 @@
 #include "engine/services/ServiceTimeline.h"
 #include "engine/services/StoreReview.h"
 #include "engine/tasks/MainThreadExecutor.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -92,7 +93,8 @@ void Services::OnBeginFrame() {
 
 void Services::OnRender() {
   drawList_.Clear();
-  overlay_->Fill(drawList_);
+  auto* ui = runtime_->FindSystem<UiSystem>();
+  overlay_->Fill(drawList_, ui ? &ui->DefaultFont() : nullptr);
 }
 
 void Services::OnApplicationPause(bool paused) {
