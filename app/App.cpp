@@ -10,12 +10,14 @@
 #include "app/FramePacer.h"
 #include "app/StateDump.h"
 #include "content/ContentRegistry.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/storage/Storage.h"
 
 namespace app {
 
@@ -45,13 +47,11 @@ bool App::PrepareDataDir(std::string& error) {
   if (options_.dataDir) {
     dataDir_ = *options_.dataDir;
   } else {
-    char* pref = SDL_GetPrefPath("", "zeph");
-    if (!pref) {
+    dataDir_ = engine::Storage::DefaultDataDir("", "zeph").string();
+    if (dataDir_.empty()) {
       error = std::string("no user data directory (") + SDL_GetError() + "); pass --data-dir DIR";
       return false;
     }
-    dataDir_ = pref;
-    SDL_free(pref);
   }
   std::error_code ec;
   std::filesystem::create_directories(dataDir_, ec);
@@ -73,8 +73,10 @@ int App::Run() {
   const bool headless = options_.headless;
   const bool wantsWindow = !headless || options_.render;
   if (headless) {
-    // No sound device is needed or wanted; the mixer still runs on the dummy driver.
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // No sound device is needed or wanted: the mixer runs on the dummy driver, or on "disk"
+    // when a test asked for it to capture the samples.
+    const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+    if (!driver || std::string(driver) != "disk") SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
   SdlSession sdl(SDL_INIT_EVENTS | SDL_INIT_TIMER | (wantsWindow ? SDL_INIT_VIDEO : 0u));
   if (!sdl.ok) {
@@ -84,15 +86,26 @@ int App::Run() {
   }
 
   std::string error;
+  if (options_.services && !std::filesystem::is_regular_file(*options_.services)) {
+    Report("--services: cannot read '" + *options_.services + "'");
+    return 2;
+  }
   if (!PrepareDataDir(error)) {
     Report(error);
     return 1;
   }
 
   uint64_t seed = options_.seed ? *options_.seed : headless ? kHeadlessSeed : SDL_GetPerformanceCounter();
-  engine::Runtime runtime(seed);
-
+  // The window outlives the runtime, so whatever the game holds on the GPU goes while its
+  // context is still there.
   AppWindow window;
+  engine::Runtime runtime(seed);
+  // Preferences load before any scene code can read them.
+  if (!runtime.GetSystem<engine::Storage>().SetDataDir(dataDir_)) {
+    Report(dataDir_ + ": cannot keep preferences in this directory");
+    return 1;
+  }
+
   if (wantsWindow) {
     if (!window.Open("zeph", kWidth, kHeight, headless, error)) {
       Report("cannot open a window: " + error);
@@ -104,8 +117,10 @@ int App::Run() {
     engine::Screen::Set(kWidth, kHeight, kHeadlessDpi);
   }
 
+  // Silent (the null backend) when no device opens; headless runs use the dummy driver.
+  runtime.GetSystem<engine::AudioSystem>().OpenDevice();
   engine::Input& input = runtime.GetSystem<engine::Input>();
-  EventPump pump(runtime, input, window.isOpen() ? &window : nullptr);
+  EventPump pump(runtime, input, window.window());
 
   content::RegisterAll();
   if (hooks_.configure && !hooks_.configure(options_, dataDir_, error)) {
@@ -161,7 +176,7 @@ int App::Run() {
     }
   }
   if (options_.dumpState) {
-    auto state = CaptureState(runtime, ReadPrefs(dataDir_));
+    auto state = CaptureState(runtime, runtime.GetSystem<engine::Storage>().prefs().All());
     if (!WriteJsonFile(*options_.dumpState, state, error)) {
       Report(error);
       exitCode = 1;

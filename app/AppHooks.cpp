@@ -5,6 +5,8 @@
 
 #include "app/AppOptions.h"
 #include "engine/services/Services.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 
@@ -27,13 +29,19 @@ bool ConfigureServices(const AppOptions& options, const std::string& dataDir, st
 
 }  // namespace
 
-// Modules add their part here as they arrive (the renderer its capture, the interface toolkit
-// its element lookup, storage and services their set-up).
+// Modules add their part here as they arrive (the renderer its capture, storage and services
+// their set-up).
 AppHooks MakeAppHooks() {
   AppHooks hooks;
   hooks.configure = [](const AppOptions& options, const std::string& dataDir, std::string& error) {
+    // Preferences and saves live in the data directory from the first frame on.
+    if (!engine::Prefs::SetDataDir(dataDir)) {
+      error = dataDir + ": cannot keep preferences there";
+      return false;
+    }
     return ConfigureServices(options, dataDir, error);
   };
+  hooks.locateElement = engine::UiSystem::LocateElement;
   return hooks;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/tasks/MainThreadExecutor.h"
 #include "engine/tasks/SchedulerImpl.h"
 
 namespace engine::detail {
@@ -57,6 +58,12 @@ bool Park(Waiter& w, PromiseBase& p) {
   Runtime* rt = Runtime::TryCurrent();
   if (!rt) {
     Log::Error("a task waited while no engine runtime exists; it ends there");
+    TearDown(&p);
+    return true;
+  }
+  if (!rt->mainThread().IsMainThread()) {
+    // The scheduler's lists are not guarded: a wait from another thread would corrupt them.
+    Log::Error("a task waited on a thread other than the main thread; it ends there");
     TearDown(&p);
     return true;
   }

@@ -35,24 +35,33 @@ void ReportUnobserved(PromiseBase& p) noexcept;
 
 struct FinalAwaiter {
   bool await_ready() const noexcept { return false; }
-  template <class P> std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+  template <class P>
+  std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
     return Finish(h.promise());
   }
   void await_resume() const noexcept {}
 };
 
-template <class A> concept DirectAwaiter = requires(std::remove_reference_t<A>& a) { a.await_ready(); };
-template <class A> concept MemberCoAwait = requires(A&& a) { static_cast<A&&>(a).operator co_await(); };
-template <class A> concept Pollable = requires(const std::remove_reference_t<A>& a) {
+template <class A>
+concept DirectAwaiter = requires(std::remove_reference_t<A>& a) {
+  a.await_ready();
+};
+template <class A>
+concept MemberCoAwait = requires(A&& a) {
+  static_cast<A&&>(a).operator co_await();
+};
+template <class A>
+concept Pollable = requires(const std::remove_reference_t<A>& a) {
   { a.IsDone() } -> std::convertible_to<bool>;
 };
-template <class> inline constexpr bool kAlwaysFalse = false;
+template <class>
+inline constexpr bool kAlwaysFalse = false;
 
 struct PromiseBase {
   std::coroutine_handle<> self;
-  PromiseBase* parent = nullptr;    // the coroutine awaiting this one
-  PromiseBase* child = nullptr;     // the coroutine this one awaits
-  Waiter* wait = nullptr;           // the wait this one is parked on
+  PromiseBase* parent = nullptr;  // the coroutine awaiting this one
+  PromiseBase* child = nullptr;   // the coroutine this one awaits
+  Waiter* wait = nullptr;         // the wait this one is parked on
   CoroutineHolder* holder = nullptr;
   std::exception_ptr error;
   // Set while this is a routine started on a component.
@@ -69,13 +78,15 @@ struct PromiseBase {
   void unhandled_exception() noexcept { error = std::current_exception(); }
   FinalAwaiter final_suspend() const noexcept { return {}; }
 
-  template <class A> decltype(auto) await_transform(A&& a) {
+  template <class A>
+  decltype(auto) await_transform(A&& a) {
     if constexpr (DirectAwaiter<A> || MemberCoAwait<A>)
       return std::forward<A>(a);
     else if constexpr (Pollable<A>)
       return DoneWait<A>(std::forward<A>(a), {});
     else
-      static_assert(kAlwaysFalse<A>, "not awaitable here: await a wait, a Task, a Routine or a handle with IsDone()");
+      static_assert(kAlwaysFalse<A>,
+                    "not awaitable here: await a wait, a Task, a Routine or a handle with IsDone()");
   }
 };
 

@@ -5,14 +5,20 @@
 // component alone does not stop it). A routine may await another routine (which then belongs to
 // the same owner and stops with it) or a task (which lives on if the routine is stopped).
 //
-//   Routine Blink(Renderer* r) {
-//     for (;;) {
-//       r->SetVisible(!r->Visible());
-//       co_await WaitSeconds(0.5f);
+//   struct Blinker : Component {
+//     bool lit = false;
+//     RoutineHandle blinking;
+//     Routine Blink(float period) {
+//       for (;;) {
+//         lit = !lit;
+//         co_await WaitSeconds(period);  // also WaitRealSeconds, NextFrame, NextFixedStep,
+//       }                                // EndOfFrame, WaitUntil, WaitWhile
 //     }
-//   }
-//   RoutineHandle h = StartRoutine(Blink(renderer));
-//   StopRoutine(h);
+//     void Start() override { blinking = StartRoutine(Blink(0.5f)); }
+//     void Calm() { StopRoutine(blinking); }
+//   };
+//
+// A member routine started on its own component may use `this` freely: it cannot outlive it.
 #include <cstdint>
 
 #include "engine/tasks/PromiseBase.h"
@@ -34,7 +40,8 @@ struct RoutinePromise : PromiseBase {
 struct RoutineAwaiter {
   PromiseBase* p;
   bool await_ready() const noexcept { return !p || p->finished; }
-  template <class P> std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) {
+  template <class P>
+  std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) {
     return StartNested(h.promise(), *p);
   }
   void await_resume() const {

@@ -10,6 +10,9 @@
 //     co_return 42;
 //   }
 //   CountDown(source.Token()).Forget();
+//
+// Parameters are copied into the frame, but a lambda coroutine keeps its captures in the lambda
+// object: keep that alive while the task runs, or pass what the task needs as parameters.
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
@@ -19,34 +22,46 @@
 
 namespace engine {
 
-template <class T = void> class Task;
+template <class T = void>
+class Task;
 
 namespace detail {
 
-template <class T> struct TaskPromise : PromiseBase {
+template <class T>
+struct TaskPromise : PromiseBase {
   std::optional<T> value;
   Task<T> get_return_object() noexcept;
   std::suspend_never initial_suspend() const noexcept { return {}; }
-  template <class U = T> void return_value(U&& v) { value.emplace(std::forward<U>(v)); }
+  template <class U = T>
+  void return_value(U&& v) {
+    value.emplace(std::forward<U>(v));
+  }
 };
 
-template <> struct TaskPromise<void> : PromiseBase {
+template <>
+struct TaskPromise<void> : PromiseBase {
   Task<void> get_return_object() noexcept;
   std::suspend_never initial_suspend() const noexcept { return {}; }
   void return_void() const noexcept {}
 };
 
-template <class T> struct TaskAwaiter {
+template <class T>
+struct TaskAwaiter {
   TaskPromise<T>* p;
   bool cancelled;
   bool move;
 
   bool await_ready() const noexcept { return !cancelled && (!p || p->finished); }
-  template <class P> bool await_suspend(std::coroutine_handle<P> h) { return AwaitChild(h.promise(), p); }
+  template <class P>
+  bool await_suspend(std::coroutine_handle<P> h) {
+    return AwaitChild(h.promise(), p);
+  }
   T await_resume() {
     if (!p) {
-      if constexpr (std::is_void_v<T>) return;
-      else throw std::logic_error("awaiting an empty task");
+      if constexpr (std::is_void_v<T>)
+        return;
+      else
+        throw std::logic_error("awaiting an empty task");
     }
     // The Task object went away while it was awaited: the finished frame is ours to free.
     struct Free {
@@ -90,7 +105,8 @@ class [[nodiscard]] Task : private detail::CoroutineHolder {
   // The value of a finished task (rethrows what escaped it); a logic error before it finished.
   decltype(auto) Result() {
     promise_type* p = promise();
-    if (!p || !p->finished) throw std::logic_error(cancelled_ ? "task was cancelled" : "task has not finished");
+    if (!p || !p->finished)
+      throw std::logic_error(cancelled_ ? "task was cancelled" : "task has not finished");
     if (p->error) {
       p->errorObserved = true;
       std::rethrow_exception(p->error);
@@ -113,7 +129,8 @@ class [[nodiscard]] Task : private detail::CoroutineHolder {
 
 namespace detail {
 
-template <class T> Task<T> TaskPromise<T>::get_return_object() noexcept {
+template <class T>
+Task<T> TaskPromise<T>::get_return_object() noexcept {
   self = std::coroutine_handle<TaskPromise>::from_promise(*this);
   started = true;
   return Task<T>(this);

@@ -41,7 +41,10 @@ struct Waiter {
   bool Cancelled() const { return token.IsCancellationRequested(); }
   CancelState* State() const { return token.state_.get(); }
 
-  template <class P> bool await_suspend(std::coroutine_handle<P> h) { return Park(*this, h.promise()); }
+  template <class P>
+  bool await_suspend(std::coroutine_handle<P> h) {
+    return Park(*this, h.promise());
+  }
   void await_resume() const {
     if (error) std::rethrow_exception(error);
   }

@@ -26,7 +26,8 @@ namespace detail {
 
 // Time waits always last at least one frame, so a wait of 0 still yields.
 struct TimeWait final : Waiter {
-  TimeWait(double s, Clock c, CancellationToken t) : Waiter(Phase::Update, std::move(t)), seconds(s), clock(c) {}
+  TimeWait(double s, Clock c, CancellationToken t)
+      : Waiter(Phase::Update, std::move(t)), seconds(s), clock(c) {}
   bool await_ready() const noexcept { return false; }
   void Begin(const TimeState& t) override { until = Now(t) + seconds; }
   bool Ready(const TimeState& t) override {
@@ -86,7 +87,9 @@ inline detail::TimeWait Delay(double milliseconds, Clock clock = Clock::Game, Ca
 }
 // Resumes in the update phase `frames` frames after the current one (at the next update phase
 // for 0 or less).
-inline detail::FrameWait DelayFrame(int frames = 1, CancellationToken token = {}) { return {frames, std::move(token)}; }
+inline detail::FrameWait DelayFrame(int frames = 1, CancellationToken token = {}) {
+  return {frames, std::move(token)};
+}
 inline detail::PhaseWait Yield(Phase phase = Phase::Update, CancellationToken token = {}) {
   return {phase, std::move(token)};
 }

@@ -60,32 +60,38 @@ TEST(Cancellation, EndsTheWaitingChainQuietlyLeafFirst) {
 TEST(Cancellation, EveryKindOfWaitHonoursAnAlreadyCancelledToken) {
   using Start = std::function<Task<>(CancellationToken, std::vector<std::string>&)>;
   const std::vector<std::pair<const char*, Start>> waits = {
-      {"Delay game", [](CancellationToken tk, std::vector<std::string>& log) -> Task<> {
+      {"Delay game",
+       [](CancellationToken tk, std::vector<std::string>& log) -> Task<> {
          Guard g{&log, "gone"};
          co_await Delay(0, Clock::Game, tk);
          log.push_back("ran on");
        }},
-      {"Delay real", [](CancellationToken tk, std::vector<std::string>& log) -> Task<> {
+      {"Delay real",
+       [](CancellationToken tk, std::vector<std::string>& log) -> Task<> {
          Guard g{&log, "gone"};
          co_await Delay(0, Clock::Real, tk);
          log.push_back("ran on");
        }},
-      {"DelayFrame", [](CancellationToken tk, std::vector<std::string>& log) -> Task<> {
+      {"DelayFrame",
+       [](CancellationToken tk, std::vector<std::string>& log) -> Task<> {
          Guard g{&log, "gone"};
          co_await DelayFrame(1, tk);
          log.push_back("ran on");
        }},
-      {"Yield", [](CancellationToken tk, std::vector<std::string>& log) -> Task<> {
+      {"Yield",
+       [](CancellationToken tk, std::vector<std::string>& log) -> Task<> {
          Guard g{&log, "gone"};
          co_await Yield(Phase::EndOfFrame, tk);
          log.push_back("ran on");
        }},
-      {"WaitUntil (already true)", [](CancellationToken tk, std::vector<std::string>& log) -> Task<> {
+      {"WaitUntil (already true)",
+       [](CancellationToken tk, std::vector<std::string>& log) -> Task<> {
          Guard g{&log, "gone"};
          co_await WaitUntil([] { return true; }, tk);
          log.push_back("ran on");
        }},
-      {"WaitWhile", [](CancellationToken tk, std::vector<std::string>& log) -> Task<> {
+      {"WaitWhile",
+       [](CancellationToken tk, std::vector<std::string>& log) -> Task<> {
          Guard g{&log, "gone"};
          co_await WaitWhile([] { return true; }, tk);
          log.push_back("ran on");

@@ -47,15 +47,60 @@ TEST(Routine, StartsSynchronouslyAndWaitsAsAsked) {
     int frames;  // of 0.05 s until the wait ends; -1: never
   };
   const Case cases[] = {
-      {"WaitSeconds at half speed", 0.5f, [](bool& d) -> Routine { co_await WaitSeconds(0.5f); d = true; }, 20},
-      {"WaitRealSeconds at half speed", 0.5f, [](bool& d) -> Routine { co_await WaitRealSeconds(0.5f); d = true; }, 10},
-      {"WaitSeconds at time scale 0", 0.0f, [](bool& d) -> Routine { co_await WaitSeconds(0.1f); d = true; }, -1},
-      {"WaitSeconds(0)", 1.0f, [](bool& d) -> Routine { co_await WaitSeconds(0); d = true; }, 1},
-      {"WaitRealSeconds(0)", 1.0f, [](bool& d) -> Routine { co_await WaitRealSeconds(0); d = true; }, 1},
-      {"NextFrame", 1.0f, [](bool& d) -> Routine { co_await NextFrame(); d = true; }, 1},
-      {"NextFixedStep", 1.0f, [](bool& d) -> Routine { co_await NextFixedStep(); d = true; }, 1},
-      {"NextFixedStep at time scale 0", 0.0f, [](bool& d) -> Routine { co_await NextFixedStep(); d = true; }, -1},
-      {"EndOfFrame", 1.0f, [](bool& d) -> Routine { co_await EndOfFrame(); d = true; }, 1},
+      {"WaitSeconds at half speed", 0.5f,
+       [](bool& d) -> Routine {
+         co_await WaitSeconds(0.5f);
+         d = true;
+       },
+       20},
+      {"WaitRealSeconds at half speed", 0.5f,
+       [](bool& d) -> Routine {
+         co_await WaitRealSeconds(0.5f);
+         d = true;
+       },
+       10},
+      {"WaitSeconds at time scale 0", 0.0f,
+       [](bool& d) -> Routine {
+         co_await WaitSeconds(0.1f);
+         d = true;
+       },
+       -1},
+      {"WaitSeconds(0)", 1.0f,
+       [](bool& d) -> Routine {
+         co_await WaitSeconds(0);
+         d = true;
+       },
+       1},
+      {"WaitRealSeconds(0)", 1.0f,
+       [](bool& d) -> Routine {
+         co_await WaitRealSeconds(0);
+         d = true;
+       },
+       1},
+      {"NextFrame", 1.0f,
+       [](bool& d) -> Routine {
+         co_await NextFrame();
+         d = true;
+       },
+       1},
+      {"NextFixedStep", 1.0f,
+       [](bool& d) -> Routine {
+         co_await NextFixedStep();
+         d = true;
+       },
+       1},
+      {"NextFixedStep at time scale 0", 0.0f,
+       [](bool& d) -> Routine {
+         co_await NextFixedStep();
+         d = true;
+       },
+       -1},
+      {"EndOfFrame", 1.0f,
+       [](bool& d) -> Routine {
+         co_await EndOfFrame();
+         d = true;
+       },
+       1},
   };
   for (const Case& c : cases) {
     TestRuntime tr;
@@ -161,6 +206,26 @@ TEST(Routine, DeactivatingItsOwnObjectEndsItAtTheNextWait) {
   tr.Frames(3);
   EXPECT_EQ(log, (std::vector<std::string>{"after deactivation", "gone"}));
   EXPECT_EQ(tr.rt().scheduler().ParkedCount(), 0u);
+}
+
+TEST(Routine, NestedRoutineThatDeactivatesItsObjectEndsTheOuterOneOnReturn) {
+  std::vector<std::string> log;
+  TestRuntime tr;
+  Host* host = MakeHost();
+  auto inner = [&]() -> Routine {
+    co_await NextFrame();
+    host->gameObject()->SetActive(false);
+    log.push_back("inner returns");
+  };
+  auto outer = [&]() -> Routine {
+    Guard g{&log, "outer gone"};
+    co_await inner();
+    log.push_back("outer resumed");
+  };
+  host->StartRoutine(outer());
+  tr.Frames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"inner returns", "outer gone"}));
+  EXPECT_EQ(tr.rt().scheduler().RoutineCount(host), 0u);
 }
 
 TEST(Routine, NestedRoutinesRunInOrderAndStopTogether) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -117,4 +118,17 @@ TEST(Task, AwaitingAHeldTaskTwiceGivesItsResultEachTime) {
   tr.Frames(1);
   EXPECT_EQ(a, 10);
   EXPECT_EQ(b, 10);
+}
+
+TEST(Task, AwaitedTaskWhoseObjectGoesAwayStillDeliversAndIsFreed) {
+  TestRuntime tr;
+  std::vector<std::string> trace;
+  auto held = std::make_unique<Task<int>>(Twice(trace, 4));
+  int got = 0;
+  auto awaiter = [&]() -> Task<> { got = co_await *held; };
+  Task<> a = awaiter();
+  held.reset();  // e.g. the component holding it was destroyed
+  tr.Frames(1);
+  EXPECT_EQ(got, 8);
+  EXPECT_TRUE(a.IsCompleted());
 }

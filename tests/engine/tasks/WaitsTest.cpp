@@ -16,7 +16,8 @@ using testing_support::TestRuntime;
 namespace {
 
 // Runs frames until `t` is done; the frame it finished in, or -1 if it did not within `limit`.
-template <class T> int FramesUntilDone(TestRuntime& tr, const Task<T>& t, float dt, int limit = 200) {
+template <class T>
+int FramesUntilDone(TestRuntime& tr, const Task<T>& t, float dt, int limit = 200) {
   for (int i = 1; i <= limit; ++i) {
     tr.Frames(1, dt);
     if (t.IsDone()) return i;
@@ -91,9 +92,9 @@ TEST(Waits, YieldVisitsThePhasesOfAFrameInOrder) {
   Task<> t = tour();
   tr.Frames(1, 0.02f);  // exactly one fixed step
   ASSERT_TRUE(t.IsDone());
-  std::vector<std::pair<Phase, long long>> expected = {
-      {Phase::BeginFrame, 1}, {Phase::FixedUpdate, 1}, {Phase::AfterFixedStep, 1},
-      {Phase::Update, 1},     {Phase::LateUpdate, 1},  {Phase::EndOfFrame, 1}};
+  std::vector<std::pair<Phase, long long>> expected = {{Phase::BeginFrame, 1},     {Phase::FixedUpdate, 1},
+                                                       {Phase::AfterFixedStep, 1}, {Phase::Update, 1},
+                                                       {Phase::LateUpdate, 1},     {Phase::EndOfFrame, 1}};
   EXPECT_EQ(seen, expected);
   EXPECT_TRUE(fixedDuringAfterFixedStep);
 }
@@ -159,7 +160,8 @@ TEST(Waits, ConditionThatThrowsFailsTheTask) {
 
 TEST(Waits, AwaitingASceneLoadResumesWithTheSceneActive) {
   TestRuntime tr;
-  tr.rt().scenes().Register("Level", [](Scene&) { SceneObject::Create("Thing"); }, 3);
+  tr.rt().scenes().Register(
+      "Level", [](Scene&) { SceneObject::Create("Thing"); }, 3);
   std::string activeWhenResumed;
   bool succeeded = false;
   auto load = [&]() -> Task<> {
