@@ -3,6 +3,9 @@
 #include "ServicesFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/services/InGameAdLooper.h"
 #include "engine/services/InGameAdPlacement.h"
 #include "engine/services/InGameAds.h"
@@ -61,6 +64,16 @@ TEST_F(InGameAdsTest, APlacementInFrontOfTheLooperCameraIsPaidAfterItsTimeInView
   Seconds(2.05f);
   EXPECT_EQ(paid, (std::vector<double>{0.25}));
   EXPECT_EQ(seen->impressions, 1);
+
+  // The billboard shows the creative and turns its face to the looper's camera.
+  ASSERT_TRUE(seen->billboard());
+  auto texture = seen->billboard()->materials().at(0)->mainTexture();
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->width(), seen->creative().width);
+  camera->transform().SetPosition({6, 0, 2});
+  Frames(1);
+  Vec3 toward = glm::normalize(ahead->transform().position() - camera->transform().position());
+  EXPECT_NEAR(glm::dot(seen->billboard()->transform().forward(), toward), 1.0f, 1e-4f);
 
   seen->Click();
   EXPECT_TRUE(ads().IsBrowserOpen());
