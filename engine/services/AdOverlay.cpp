@@ -165,7 +165,9 @@ std::vector<OverlayLabel> AdOverlay::Labels(int width, int height) const {
   }
   if (showing_) {
     out.push_back({"Ad", {w * 0.5f, h * 0.8f}, unit * 24, white});
-    out.push_back({ad_.placement, {w * 0.5f, h * 0.73f}, unit * 8, Math::ColorFromHex(0xc8d0d8)});
+    // A long placement name shrinks to fit the width (glyphs run about 0.6 of the size).
+    float fit = w * 0.9f / (0.6f * static_cast<float>(std::max<size_t>(1, ad_.placement.size())));
+    out.push_back({ad_.placement, {w * 0.5f, h * 0.73f}, std::min(unit * 8, fit), Math::ColorFromHex(0xc8d0d8)});
     if (int left = CountdownSeconds(); left > 0)
       out.push_back({std::to_string(left), {w * 0.5f, h * 0.5f}, unit * 32, white});
     else if (ad_.rewarded && rewardGiven_)
