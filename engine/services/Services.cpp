@@ -37,8 +37,16 @@ Services::Services()
   inGameAds_ = std::make_unique<InGameAds>(*this);
   analytics_->SetSecrets(settings_.SecretValues());
   // The game's sound stops while a full-screen ad plays, as it would behind a real one.
+  // Sound that was already paused stays paused when the ad goes.
   overlay_->fullScreenChanged.Add([this](bool on) {
-    if (auto* audio = runtime_->FindSystem<AudioSystem>()) audio->PauseAll(on);
+    auto* audio = runtime_->FindSystem<AudioSystem>();
+    if (!audio) return;
+    if (on) {
+      audioWasPaused_ = audio->paused();
+      if (!audioWasPaused_) audio->PauseAll(true);
+    } else if (!audioWasPaused_) {
+      audio->PauseAll(false);
+    }
   });
 }
 

@@ -45,6 +45,12 @@ TEST_F(ServicesTest, AFullScreenAdOwnsTheTouchesAndPausesTheSound) {
   Frames(1);
   EXPECT_TRUE(Input::GetMouseButtonDown(0)) << "without an ad taps reach the game again";
   EXPECT_EQ(clicks, 1);
+
+  // Sound the game had paused itself stays paused after an ad.
+  audio.PauseAll(true);
+  services.overlay().ShowFullScreen(AdOverlay::FullScreenAd{});
+  services.overlay().Reset();
+  EXPECT_TRUE(audio.paused());
 }
 
 TEST_F(ServicesTest, TheOverlayIsDrawnOnTheOverlayLayerInTheInterfaceFont) {
