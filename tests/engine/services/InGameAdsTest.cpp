@@ -60,7 +60,7 @@ TEST_F(InGameAdsTest, APlacementInFrontOfTheLooperCameraIsPaidAfterItsTimeInView
 
   Seconds(3);
   EXPECT_TRUE(paid.empty()) << "no camera carries the looper yet";
-  camera->AddComponent<InGameAdLooper>();
+  ads().SetMainCamera(camera);
   Seconds(2.05f);
   EXPECT_EQ(paid, (std::vector<double>{0.25}));
   EXPECT_EQ(seen->impressions, 1);
@@ -79,6 +79,14 @@ TEST_F(InGameAdsTest, APlacementInFrontOfTheLooperCameraIsPaidAfterItsTimeInView
   EXPECT_TRUE(ads().IsBrowserOpen());
   Seconds(3.1f);
   EXPECT_EQ(browser, (std::vector<std::string>{"opened", "closed"}));
+
+  // Moving to another camera takes the looper along.
+  SceneObject* other = rt.CreateObject("Other Camera", nullptr);
+  other->transform().SetPosition({0, 0, 20});
+  ads().SetMainCamera(other);
+  Frames(1);
+  EXPECT_FALSE(camera->GetComponent<InGameAdLooper>());
+  EXPECT_TRUE(other->GetComponent<InGameAdLooper>());
 
   ads().Stop();
   size_t before = paid.size();
