@@ -15,6 +15,8 @@ struct DisplayOptions {
   int height = 960;
   bool offscreen = false;
   bool vsync = true;
+  // Try an OpenGL ES 3.0 context before a desktop 3.3 core one (always so on Android).
+  bool preferGles = false;
   std::string title = "zeph";
 };
 

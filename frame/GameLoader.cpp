@@ -1,0 +1,172 @@
+#include "frame/GameLoader.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/storage/Prefs.h"
+#include "frame/GameUtility.h"
+#include "frame/ads/AdsEventManager.h"
+#include "frame/ads/AdsUtility.h"
+#include "frame/ads/AdvertyManager.h"
+#include "frame/ads/MAXAdsManager.h"
+#include "frame/telemetry/FirebaseManager.h"
+
+namespace Zeph {
+
+using engine::Clock;
+using engine::Log;
+using engine::Time;
+
+void GameLoader::Start() { SetUp().Forget(); }
+
+void GameLoader::OnDisable() {
+  if (hasToken_) canToken.Cancel();
+}
+
+void GameLoader::OnDestroy() {
+  if (hasToken_) canToken.Cancel();
+  hasToken_ = false;
+}
+
+void GameLoader::SetFill(float v) {
+  if (progressImg) progressImg->SetFillAmount(v);
+}
+
+engine::Task<> GameLoader::PlayNow() {
+  if (isLoggingIn) co_return;
+  isLoggingIn = true;
+  co_await engine::Yield();
+  isLoggedIn = true;
+}
+
+engine::Task<> GameLoader::SetUp() {
+  engine::Ref<GameLoader> self(this);
+  co_await engine::Delay(300);
+  if (!self) co_return;
+  engine::Application::SetTargetFrameRate(60);
+  Load().Forget();
+  canToken = engine::CancellationSource();
+  hasToken_ = true;
+  MAXAdsManager::Instance()->Initialize();
+  AdsUtility::SetPlace("loading_scene");
+  Interface(canToken.Token()).Forget();
+}
+
+engine::Task<> GameLoader::Interface(engine::CancellationToken token) {
+  static const char* const kDots[] = {"", ".", "..", "...", "..", "."};
+  engine::Ref<GameLoader> self(this);
+  while (self && self->isActiveAndEnabled()) {
+    for (const char* dots : kDots) {
+      if (!self) co_return;
+      if (self->text) self->text->SetText(self->loadingText + dots);
+      co_await engine::Delay(150, Clock::Game, token);
+    }
+  }
+}
+
+engine::Task<> GameLoader::Load() {
+  engine::Ref<GameLoader> self(this);
+  engine::CollectGarbage();
+  co_await engine::Delay(500);
+  if (!self) co_return;
+
+  auto subscription = AdsEventManager::OnAppOpenAdReadyToShow.Add([self] {
+    if (self) self->SetShowedOpenAd();
+  }, this);
+
+  bool firstTimeOpen = false;
+  bool canShowOpenAd = false;
+  if (engine::Prefs::GetInt("FirstTimeOpen", 0) != 0) {
+    canShowOpenAd = true;
+    Log::Info("call show open ads");
+    AdsUtility::ShowAppOpenAds();
+  } else {
+    engine::Prefs::SetInt("FirstTimeOpen", 1);
+    Log::Error("First Open");
+    firstTimeOpen = true;
+    canShowOpenAd = false;
+  }
+
+  loadProgress_ = 0;
+  const float from = 0;
+  const float waitingTime = Time::timeSinceLevelLoad();
+  auto handle = engine::Runtime::Current().scenes().LoadAsync(GameUtility::HOME_SCENE, 100, false);
+  SetFill(0);
+
+  auto failed = [&] {
+    if (!handle.Failed()) return false;
+    Log::Error("GameLoader: cannot load '", GameUtility::HOME_SCENE, "': ", handle.Error());
+    AdsEventManager::OnAppOpenAdReadyToShow.Remove(subscription);
+    return true;
+  };
+
+  // Phase 1: the first half of the bar follows the load, unseen.
+  while (handle.PercentComplete() < 0.9f) {
+    if (failed()) co_return;
+    loadProgress_ = from + 0.5f * handle.PercentComplete();
+    co_await engine::DelayFrame(1);
+    if (!self) co_return;
+  }
+  if (failed()) co_return;
+  auto askForOpenAd = [&] {
+    if (canShowOpenAd && !self->isShowedOpenAd) AdsUtility::ShowAppOpenAds();
+  };
+  // Phase 2: once per frame, by the physics step length.
+  while (loadProgress_ <= 0.95f) {
+    loadProgress_ += Time::fixedDeltaTime() / 5.0f;
+    SetFill(loadProgress_);
+    askForOpenAd();
+    co_await engine::DelayFrame(1);
+    if (!self) co_return;
+  }
+  // Phase 3: once per physics step.
+  while (loadProgress_ <= 1.0f) {
+    loadProgress_ += Time::fixedDeltaTime() / 10.0f;
+    SetFill(loadProgress_);
+    askForOpenAd();
+    co_await engine::Yield(engine::Phase::AfterFixedStep);
+    if (!self) co_return;
+  }
+
+  while (MAXAdsManager::Instance()->IsShowingAppOpenAds()) {
+    co_await engine::DelayFrame(1);
+    if (!self) co_return;
+  }
+  Log::Info("Openadd wait");
+  AdsEventManager::OnAppOpenAdReadyToShow.Remove(subscription);
+
+  if (firstTimeOpen) {
+    float timerInitAds = self->timeWaitAdsInit;
+    // The ads may never report; a first launch must still reach the game.
+    const float giveUpAt = Time::realtimeSinceStartup() + self->timeWaitAdsInit + kAdsInitGraceSeconds;
+    while (!(timerInitAds <= 0 && AdsUtility::Initialized())) {
+      if (Time::realtimeSinceStartup() >= giveUpAt) {
+        Log::Warning("GameLoader: ads did not report initialised in time; going on without them");
+        break;
+      }
+      timerInitAds -= Time::deltaTime();
+      co_await engine::DelayFrame(1);
+      if (!self) co_return;
+    }
+  } else {
+    while (!self->isShowedOpenAd && Time::timeSinceLevelLoad() - waitingTime < 10.0f) {
+      AdsUtility::ShowAppOpenAds();
+      co_await engine::DelayFrame(1);
+      if (!self) co_return;
+    }
+  }
+
+  co_await engine::Delay(400);
+  handle.SetAllowSceneActivation(true);
+  // The activation unloads this loader's scene: nothing of `this` may be touched after it.
+  co_await engine::WaitDone(handle);
+  if (handle.Failed()) {
+    Log::Error("GameLoader: activating '", GameUtility::HOME_SCENE, "' failed: ", handle.Error());
+    co_return;
+  }
+  Log::Error("active scene");
+  AdsUtility::SetBannerVisibility(false);
+  if (FirebaseManager::instance) FirebaseManager::instance->LogEvent("Open_Game");
+  AdvertyManager::Instance()->UpdateMainCamera();
+}
+
+}  // namespace Zeph

@@ -1,0 +1,130 @@
+#include "frame/Loader.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "frame/ads/AdvertyManager.h"
+
+using engine::Log;
+using engine::Time;
+
+void Loader::Start() {
+  if (Instance && Instance.Get() != this) {
+    engine::Destroy(gameObject());
+    return;
+  }
+  Instance = this;
+  engine::DontDestroyOnLoad(gameObject());
+  Refresh();
+}
+
+void Loader::SetFill(float v) {
+  if (loadImg) loadImg->SetFillAmount(engine::Math::Clamp01(v));
+}
+
+void Loader::Refresh() { gameObject()->SetActive(loading_ || covering_); }
+
+void Loader::Show() {
+  covering_ = true;
+  Refresh();
+}
+
+void Loader::Hide() {
+  covering_ = false;
+  Refresh();
+}
+
+engine::Task<> Loader::LoadScene(std::string name, std::function<void()> ac) {
+  if (loading_) {
+    Log::Warning("Loader: a scene load is running; ignoring the request for '", name, "'");
+    co_return;
+  }
+  engine::Ref<Loader> self(this);
+  engine::CollectGarbage();
+  auto handle = engine::Runtime::Current().scenes().LoadAsync(name, 100, false);
+  loading_ = true;
+  SetFill(0);
+  Refresh();
+
+  auto finish = [&] {
+    if (!self) return;
+    self->loading_ = false;
+    self->Refresh();
+  };
+  while (handle.PercentComplete() < 1.0f && !handle.Failed()) {
+    co_await engine::DelayFrame(1);
+    if (!self) co_return;
+  }
+  if (handle.Failed()) {
+    Log::Error("Loader: cannot load scene '", name, "': ", handle.Error());
+    finish();
+    co_return;
+  }
+  for (float timer = 0; timer < 0.5f;) {
+    SetFill(2 * timer);
+    timer += Time::deltaTime();
+    co_await engine::DelayFrame(1);
+    if (!self) co_return;
+  }
+  handle.SetAllowSceneActivation(true);
+  co_await engine::WaitDone(handle);
+  if (!self) co_return;
+  if (handle.Failed()) {
+    Log::Error("Loader: activating scene '", name, "' failed: ", handle.Error());
+    finish();
+    co_return;
+  }
+  co_await engine::Delay(300);
+  if (!self) co_return;
+  if (ac) ac();
+  if (!self) co_return;
+  onLoadComplete.Raise();
+  finish();
+  AdvertyManager::Instance()->UpdateMainCamera();
+}
+
+engine::Task<> Loader::LoadSceneLevel(std::string name, std::function<void()> ac) {
+  engine::Ref<Loader> self(this);
+  engine::CollectGarbage();
+  loading_ = true;
+  Refresh();
+  auto handle = engine::Runtime::Current().scenes().LoadAsync(name, 100, false);
+  SetFill(0);
+  for (float timer = 0; timer < 1.0f;) {
+    SetFill(timer);
+    timer += Time::deltaTime();
+    co_await engine::DelayFrame(1);
+    if (!self) co_return;
+  }
+  if (handle.Failed()) {
+    Log::Error("Loader: cannot load scene '", name, "': ", handle.Error());
+    loading_ = false;
+    Refresh();
+    co_return;
+  }
+  handle.SetAllowSceneActivation(true);
+  co_await engine::WaitDone(handle);
+  if (!self) co_return;
+  co_await engine::Delay(200);
+  if (!self) co_return;
+  if (ac) ac();
+  loading_ = false;
+  Refresh();
+}
+
+engine::Task<> Loader::Load(bool done, std::function<void()> action) {
+  engine::Ref<Loader> self(this);
+  SetFill(0);
+  loading_ = true;
+  Refresh();
+  for (float timer = 0; timer < 1.0f;) {
+    SetFill(timer);
+    timer += Time::deltaTime();
+    co_await engine::DelayFrame(1);
+    if (!self) co_return;
+  }
+  if (done) {
+    if (action) action();
+    loading_ = false;
+    Refresh();
+  }
+}

@@ -1,0 +1,3 @@
+#include "frame/ads/AdvertyManager.h"
+
+void AdvertyManager::UpdateMainCamera() {}

@@ -1,0 +1,5 @@
+#include "frame/ads/MAXAdsManager.h"
+
+void MAXAdsManager::Initialize() { initialized_ = true; }
+
+bool MAXAdsManager::ShowAppOpenAd() { return false; }
