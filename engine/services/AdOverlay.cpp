@@ -179,7 +179,7 @@ std::vector<OverlayLabel> AdOverlay::Labels(int width, int height) const {
   }
   if (!toast_.empty()) {
     Vec4 r = ToastRect(width, height);
-    out.push_back({toast_, {r.x + r.z * 0.5f, r.y + r.w * 0.5f}, unit * 12, white});
+    out.push_back({toast_, {r.x + r.z * 0.5f, r.y + r.w * 0.5f}, unit * 8, white});
   }
   return out;
 }
@@ -190,8 +190,8 @@ float AdOverlay::Unit(int width, int height) const {
 
 Vec4 AdOverlay::ToastRect(int width, int height) const {
   const float unit = Unit(width, height);
-  float tw = BlockFont::Width(toast_, unit * 1.5f) + unit * 8;
-  float th = unit * 16;
+  float tw = BlockFont::Width(toast_, unit) + unit * 8;
+  float th = unit * 12;
   return {(static_cast<float>(width) - tw) * 0.5f, static_cast<float>(height) * 0.12f, tw, th};
 }
 
