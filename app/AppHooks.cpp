@@ -1,12 +1,35 @@
 #include "app/AppHooks.h"
 
+#include <filesystem>
+#include <optional>
+
 #include "app/AppOptions.h"
 #include "content/ContentRegistry.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/Services.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/UiSystem.h"
 
 namespace app {
+
+namespace {
+
+// The service stand-ins: --services FILE, else <data>/services.json, else the defaults.
+bool ConfigureServices(const AppOptions& options, const std::string& dataDir, std::string& error) {
+  std::optional<std::filesystem::path> file;
+  if (options.services) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*options.services, ec)) {
+      error = *options.services + ": --services: no such file";
+      return false;
+    }
+    file = *options.services;
+  }
+  engine::Services::Get().Configure(engine::ServiceSettings::Resolve(file, dataDir), dataDir, options.headless);
+  return true;
+}
+
+}  // namespace
 
 // Modules add their part here as they arrive (the renderer its capture, storage and services
 // their set-up).
@@ -19,7 +42,7 @@ AppHooks MakeAppHooks() {
       return false;
     }
     content::ApplyBuildSettings(options.testBuild);
-    return true;
+    return ConfigureServices(options, dataDir, error);
   };
   hooks.locateElement = engine::UiSystem::LocateElement;
   hooks.captureScreenshot = [](const std::string& path, std::string& error) {

@@ -15,6 +15,7 @@ void RegisterStartScenes();
 void RegisterFirstScene();
 void RegisterHumanoidDemo();
 void RegisterEffectsDemo();
+void RegisterServicesTestScene();
 
 void RegisterAll() {
   // Clips first: the sound catalogue names them.
@@ -29,6 +30,7 @@ void RegisterAll() {
   RegisterFirstScene();
   RegisterHumanoidDemo();
   RegisterEffectsDemo();
+  RegisterServicesTestScene();
 }
 
 void ApplyBuildSettings(bool forceTestBuild) {
