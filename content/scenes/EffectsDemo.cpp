@@ -1,11 +1,10 @@
 // A development scene (--scene EffectsDemo): pooled effects play one after another beside an
 // outlined box.
+#include "content/art/SolidBox.h"
 #include "content/prefabs/EffectTemplates.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tasks/Tasks.h"
 #include "frame/EffectPooling.h"
@@ -45,22 +44,11 @@ void BuildEffectsDemo(Scene&) {
   light->transform().SetRotation(Math::Euler(50, 30, 0));
   light->AddComponent<Light>();
 
-  auto* ground = SceneObject::Create("Ground");
-  ground->transform().SetPosition({0, -0.5f, 0});
-  auto* groundRenderer = ground->AddComponent<MeshRenderer>();
-  groundRenderer->mesh = MeshBuilder::Box({40, 1, 6});
-  auto groundMaterial = Material::Create("Lit");
-  groundMaterial->SetColor(Math::ColorFromHex(0x7FA86A));
-  groundRenderer->SetSharedMaterial(groundMaterial);
+  SolidBox("Ground", {40, 1, 6}, Math::ColorFromHex(0x7FA86A))->transform().SetPosition({0, -0.5f, 0});
 
-  auto* box = SceneObject::Create("Selected Box");
+  SceneObject* box = SolidBox("Selected Box", Vec3(1.2f), Math::ColorFromHex(0xF5C542))->gameObject();
   box->transform().SetPosition({0, 0.6f, 1.5f});
   box->transform().SetRotation(Math::Euler(0, 30, 0));
-  auto* boxRenderer = box->AddComponent<MeshRenderer>();
-  boxRenderer->mesh = MeshBuilder::Box(Vec3(1.2f));
-  auto boxMaterial = Material::Create("Lit");
-  boxMaterial->SetColor(Math::ColorFromHex(0xF5C542));
-  boxRenderer->SetSharedMaterial(boxMaterial);
   auto* outline = box->AddComponent<TovOutline::MeshOutline>();
   outline->SetOutlineWidth(0.04f);
   outline->SetOutlineColor(Math::ColorFromHex(0x22E0F0));

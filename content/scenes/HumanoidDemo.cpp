@@ -1,6 +1,7 @@
 // A development scene (--scene HumanoidDemo): a humanoid stands, walks, punches, is knocked
 // down by a thrown box and gets up, over and over.
 #include "content/art/HumanoidRagdoll.h"
+#include "content/art/SolidBox.h"
 #include "engine/anim/Animator.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
@@ -21,16 +22,6 @@ namespace content {
 namespace {
 
 using namespace engine;
-
-MeshRenderer* Solid(const std::string& name, const Vec3& size, const Color& colour) {
-  auto* o = SceneObject::Create(name);
-  auto* r = o->AddComponent<MeshRenderer>();
-  r->mesh = MeshBuilder::Box(size);
-  auto m = Material::Create("Lit");
-  m->SetColor(colour);
-  r->SetSharedMaterial(m);
-  return r;
-}
 
 class HumanoidDemoDirector : public Component {
  public:
@@ -61,7 +52,7 @@ class HumanoidDemoDirector : public Component {
   }
 
   void Throw() {
-    auto* box = Solid("Thrown Box", Vec3(0.4f), Math::ColorFromHex(0xE5484D));
+    auto* box = SolidBox("Thrown Box", Vec3(0.4f), Math::ColorFromHex(0xE5484D));
     box->transform().SetPosition(rig.character->transform().position() + Vec3(-2.5f, 1.3f, 0));
     box->gameObject()->AddComponent<BoxCollider>()->SetSize(Vec3(0.4f));
     auto* rb = box->gameObject()->AddComponent<RigidBody>();
@@ -72,7 +63,7 @@ class HumanoidDemoDirector : public Component {
 };
 
 void BuildHumanoidDemo(Scene&) {
-  auto* ground = Solid("Ground", {200, 1, 6}, Math::ColorFromHex(0x7FA86A));
+  auto* ground = SolidBox("Ground", {200, 1, 6}, Math::ColorFromHex(0x7FA86A));
   ground->transform().SetPosition({0, -0.5f, 0});
   ground->gameObject()->AddComponent<BoxCollider>()->SetSize({200, 1, 6});
   auto* light = SceneObject::Create("Directional Light");

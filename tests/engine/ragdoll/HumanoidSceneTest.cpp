@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "content/art/HumanoidRagdoll.h"
+#include "content/art/SolidBox.h"
 #include "engine/anim/Animator.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/physics/BoxCollider.h"
@@ -20,31 +21,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "support/KeepGlLoaded.h"
 #include "support/TestRuntime.h"
 
 using namespace engine;
 using content::HumanoidBone;
 
 namespace {
-
-// Mesa keeps driver allocations for the life of the library: keep it loaded for the process.
-class KeepGlLoaded : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
-  }
-};
-const auto* const kKeepGlLoaded = ::testing::AddGlobalTestEnvironment(new KeepGlLoaded);
-
-MeshRenderer* Solid(const std::string& name, const Vec3& size, const Color& colour) {
-  auto* o = SceneObject::Create(name);
-  auto* r = o->AddComponent<MeshRenderer>();
-  r->mesh = MeshBuilder::Box(size);
-  auto m = Material::Create("Lit");
-  m->SetColor(colour);
-  r->SetSharedMaterial(m);
-  return r;
-}
 
 // Where the shirt shows on a screenshot: the mean of its bluish pixels, and how many there are.
 struct Blob {
@@ -74,7 +57,7 @@ TEST(HumanoidScene, StandsWalksPunchesFallsAndGetsUpOnScreen) {
   auto display = Display::Create(o, &why);
   if (!display) GTEST_SKIP() << "no GL context: " << why;
 
-  auto* ground = Solid("Ground", {200, 1, 6}, Math::ColorFromHex(0x7FA86A));
+  auto* ground = content::SolidBox("Ground", {200, 1, 6}, Math::ColorFromHex(0x7FA86A));
   ground->transform().SetPosition({0, -0.5f, 0});
   ground->gameObject()->AddComponent<BoxCollider>()->SetSize({200, 1, 6});
   auto rig = content::HumanoidRagdoll::Build(nullptr, {0, 0, 0});
@@ -124,7 +107,7 @@ TEST(HumanoidScene, StandsWalksPunchesFallsAndGetsUpOnScreen) {
   tr.Seconds(0.8f);
   EXPECT_EQ(lost, 0) << "walking and punching keep it on its feet";
 
-  auto* box = Solid("Box", Vec3(0.4f), Math::ColorFromHex(0xE5484D));
+  auto* box = content::SolidBox("Box", Vec3(0.4f), Math::ColorFromHex(0xE5484D));
   box->transform().SetPosition(rig.character->transform().position() + Vec3(-2.5f, 1.3f, 0));
   box->gameObject()->AddComponent<BoxCollider>()->SetSize(Vec3(0.4f));
   auto* rb = box->gameObject()->AddComponent<RigidBody>();

@@ -18,22 +18,12 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "support/KeepGlLoaded.h"
 #include "support/TestRuntime.h"
 
 using namespace engine;
 
 namespace {
-
-// Mesa keeps a few allocations for the life of its driver; unloading the driver between tests
-// (each display is the last GL user) would turn them into leaks with no module to blame. Keep
-// the GL library loaded for the whole test process, as the game keeps it for its whole run.
-class KeepGlLoaded : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
-  }
-};
-const auto* const kKeepGlLoaded = ::testing::AddGlobalTestEnvironment(new KeepGlLoaded);
 
 class GlRender : public ::testing::Test {
  protected:

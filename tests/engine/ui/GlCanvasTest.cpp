@@ -13,20 +13,12 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "support/KeepGlLoaded.h"
 #include "support/TestRuntime.h"
 
 namespace {
 
 using namespace engine;
-
-// As in the renderer's tests: Mesa's driver stays loaded for the whole process.
-class KeepGlLoaded : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
-  }
-};
-const auto* const kKeepGlLoaded = ::testing::AddGlobalTestEnvironment(new KeepGlLoaded);
 
 RectTransform* Element(RectTransform* parent, Vec2 pos, Vec2 size) {
   auto* rt = SceneObject::Create("E", &parent->transform())->AddComponent<RectTransform>();
