@@ -124,9 +124,10 @@ Vec3 GameUtility::GetCatchPoint(const Vec3& targetPosition, const Vec3& targetSp
 }
 
 std::string GameUtility::ToLevel(int level) {
-  if (level < 10) return "00" + std::to_string(level);
-  if (level < 100) return "0" + std::to_string(level);
-  return std::to_string(level);
+  // Appending (not prepending) also keeps GCC 12's -O3 restrict warning quiet.
+  std::string text = level < 10 ? "00" : level < 100 ? "0" : "";
+  text += std::to_string(level);
+  return text;
 }
 
 std::string GameUtility::NumberToText(int number) {
