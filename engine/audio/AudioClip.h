@@ -1,0 +1,44 @@
+#pragma once
+// A sound: PCM samples (float, interleaved) with a rate, a channel count and a name. Decoded
+// from WAV or OGG files, or made in code.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip {
+ public:
+  static std::shared_ptr<AudioClip> Create(std::string name, int channels, int frequency,
+                                           std::vector<float> samples);
+  // Null with an error naming the file when it is missing or not a WAV/OGG the decoders read.
+  static std::shared_ptr<AudioClip> Load(const std::string& path);
+
+  const std::string& name() const { return name_; }
+  int channels() const { return channels_; }
+  int frequency() const { return frequency_; }
+  // Sample frames (one value per channel each).
+  size_t frames() const { return channels_ > 0 ? samples_.size() / channels_ : 0; }
+  float length() const { return frequency_ > 0 ? static_cast<float>(frames()) / frequency_ : 0; }
+  const std::vector<float>& samples() const { return samples_; }
+
+  // At most this many voices of the clip at once (0: no limit); the oldest gives way. Keeps a
+  // pile of bodies from roaring.
+  int maxInstances = 0;
+
+  // The samples converted for the output device, kept by the backend that made them.
+  struct DeviceData {
+    int formatKey = 0;
+    std::vector<uint8_t> bytes;
+  };
+  mutable std::shared_ptr<DeviceData> deviceData;
+
+ private:
+  std::string name_;
+  int channels_ = 1;
+  int frequency_ = 44100;
+  std::vector<float> samples_;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/services/Services.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/services/AdMediation.h"
+#include "engine/services/AdNetwork.h"
+#include "engine/services/AdOverlay.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Attribution.h"
+#include "engine/services/InGameAds.h"
+#include "engine/services/RemoteConfig.h"
+#include "engine/services/ServiceRecordFile.h"
+#include "engine/services/ServiceTimeline.h"
+#include "engine/services/StoreReview.h"
+#include "engine/tasks/MainThreadExecutor.h"
+
+namespace engine {
+
+Services::Services()
+    : runtime_(&Runtime::Current()),
+      startTime_(runtime_->time().unscaledTime),
+      utcStart_(std::chrono::system_clock::now()),
+      random_(settings_.seed),
+      timeline_(std::make_unique<ServiceTimeline>()),
+      records_(std::make_unique<ServiceRecordFile>()),
+      overlay_(std::make_unique<AdOverlay>()) {
+  analytics_ = std::make_unique<Analytics>(*this);
+  attribution_ = std::make_unique<Attribution>(*this);
+  remoteConfig_ = std::make_unique<RemoteConfig>(*this);
+  storeReview_ = std::make_unique<StoreReview>(*this);
+  adNetwork_ = std::make_unique<AdNetwork>(*this);
+  mediation_ = std::make_unique<AdMediation>(*this);
+  inGameAds_ = std::make_unique<InGameAds>(*this);
+  analytics_->SetSecrets(settings_.SecretValues());
+}
+
+Services::~Services() {
+  // The callback thread goes first: nothing of it may run while the rest is torn down.
+  adNetwork_.reset();
+  timeline_->Clear();
+  overlay_->Reset();
+}
+
+Services& Services::Get() { return Runtime::Current().GetSystem<Services>(); }
+
+MainThreadExecutor& Services::mainThread() { return runtime_->mainThread(); }
+
+void Services::Configure(ServiceSettings settings, std::filesystem::path dataDir, bool headless) {
+  settings_ = std::move(settings);
+  dataDir_ = std::move(dataDir);
+  headless_ = headless;
+  random_.seed(settings_.seed);
+  analytics_->SetSecrets(settings_.SecretValues());
+  records_->Open(dataDir_.empty() ? std::filesystem::path() : dataDir_ / "analytics.jsonl");
+}
+
+std::chrono::system_clock::time_point Services::UtcNow() const {
+  return utcStart_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(Now()));
+}
+
+bool Services::IsBlockingInput() const { return overlay_->IsBlockingInput(); }
+
+bool Services::PointerDown(Vec2 pos) { return overlay_->PointerDown(pos, Screen::width(), Screen::height()); }
+
+void Services::OnBeginFrame() {
+  const double now = runtime_->time().unscaledTime - startTime_;
+  now_.store(now);
+  const double dt = runtime_->time().unscaledDeltaTime;
+  if (!paused_) overlay_->Advance(dt, AutoClose());
+  timeline_->RunDue(now);
+  if (!paused_) inGameAds_->Tick(dt);
+  adNetwork_->Pump();
+  // The ad network's callbacks have just handed their work over; run it in this frame.
+  runtime_->mainThread().Drain();
+}
+
+void Services::OnApplicationPause(bool paused) {
+  paused_ = paused;
+  applicationPause.Raise(paused);
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "ServicesFixture.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/services/InGameAdLooper.h"
+#include "engine/services/InGameAdPlacement.h"
+#include "engine/services/InGameAds.h"
+
+using namespace engine;
+
+namespace {
+
+class InGameAdsTest : public ServicesFixture {
+ protected:
+  InGameAds& ads() { return services.inGameAds(); }
+  InGameLaunchRecord Record() {
+    InGameLaunchRecord r;
+    r.apiKey = services.settings().inGame.apiKey;
+    r.user.childDirected = services.settings().inGame.childDirected;
+    r.onAdPaid = [this](double price) { paid.push_back(price); };
+    r.onBrowserOpened = [this] { browser.push_back("opened"); };
+    r.onBrowserClosed = [this] { browser.push_back("closed"); };
+    return r;
+  }
+  std::vector<double> paid;
+  std::vector<std::string> browser;
+};
+
+TEST_F(InGameAdsTest, StartsWithAKeyOnceAndStops) {
+  LogCapture capture;
+  InGameLaunchRecord keyless = Record();
+  keyless.apiKey.clear();
+  EXPECT_FALSE(ads().Start(keyless));
+  EXPECT_TRUE(capture.Contains("no app key", LogLevel::Error));
+  EXPECT_TRUE(ads().Start(Record()));
+  EXPECT_FALSE(ads().Start(Record()));
+  EXPECT_TRUE(ads().IsStarted());
+  ads().Stop();
+  EXPECT_FALSE(ads().IsStarted());
+}
+
+TEST_F(InGameAdsTest, APlacementInFrontOfTheLooperCameraIsPaidAfterItsTimeInView) {
+  ServiceSettings s;
+  s.inGame.impressionSeconds = 2;
+  s.inGame.price = 0.25;
+  Use(s);
+  auto& rt = testRuntime.rt();
+  SceneObject* camera = rt.CreateObject("Main Camera", nullptr);
+  SceneObject* ahead = rt.CreateObject("Billboard", nullptr);
+  ahead->transform().SetPosition({0, 0, 10});
+  auto* seen = ahead->AddComponent<InGameAdPlacement>();
+  SceneObject* behind = rt.CreateObject("Billboard behind", nullptr);
+  behind->transform().SetPosition({0, 0, -10});
+  behind->AddComponent<InGameAdPlacement>();
+  ASSERT_TRUE(ads().Start(Record()));
+
+  Seconds(3);
+  EXPECT_TRUE(paid.empty()) << "no camera carries the looper yet";
+  camera->AddComponent<InGameAdLooper>();
+  Seconds(2.05f);
+  EXPECT_EQ(paid, (std::vector<double>{0.25}));
+  EXPECT_EQ(seen->impressions, 1);
+
+  seen->Click();
+  EXPECT_TRUE(ads().IsBrowserOpen());
+  Seconds(3.1f);
+  EXPECT_EQ(browser, (std::vector<std::string>{"opened", "closed"}));
+
+  ads().Stop();
+  size_t before = paid.size();
+  Seconds(5);
+  EXPECT_EQ(paid.size(), before);
+}
+
+}  // namespace
