@@ -1,11 +1,39 @@
 #include "app/AppHooks.h"
 
+#include <filesystem>
+#include <optional>
+
+#include "app/AppOptions.h"
+#include "engine/services/Services.h"
+
 namespace app {
+
+namespace {
+
+// The service stand-ins: --services FILE, else <data>/services.json, else the defaults.
+bool ConfigureServices(const AppOptions& options, const std::string& dataDir, std::string& error) {
+  std::optional<std::filesystem::path> file;
+  if (options.services) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*options.services, ec)) {
+      error = *options.services + ": --services: no such file";
+      return false;
+    }
+    file = *options.services;
+  }
+  engine::Services::Get().Configure(engine::ServiceSettings::Resolve(file, dataDir), dataDir, options.headless);
+  return true;
+}
+
+}  // namespace
 
 // Modules add their part here as they arrive (the renderer its capture, the interface toolkit
 // its element lookup, storage and services their set-up).
 AppHooks MakeAppHooks() {
   AppHooks hooks;
+  hooks.configure = [](const AppOptions& options, const std::string& dataDir, std::string& error) {
+    return ConfigureServices(options, dataDir, error);
+  };
   return hooks;
 }
 

@@ -3,7 +3,11 @@
 namespace content {
 
 void RegisterFirstScene();
+void RegisterServicesTestScene();
 
-void RegisterAll() { RegisterFirstScene(); }
+void RegisterAll() {
+  RegisterFirstScene();
+  RegisterServicesTestScene();
+}
 
 }  // namespace content

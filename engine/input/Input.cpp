@@ -22,12 +22,13 @@ bool ValidButton(int b) { return b >= 0 && b < Input::kButtons; }
 
 // --- Static accessors ------------------------------------------------------------------------
 
-bool Input::GetMouseButtonDown(int button) { return Current().ButtonDown(button); }
-bool Input::GetMouseButton(int button) { return Current().ButtonHeld(button); }
-bool Input::GetMouseButtonUp(int button) { return Current().ButtonUp(button); }
+bool Input::GetMouseButtonDown(int button) { return !Current().pointerBlocked_ && Current().ButtonDown(button); }
+bool Input::GetMouseButton(int button) { return !Current().pointerBlocked_ && Current().ButtonHeld(button); }
+bool Input::GetMouseButtonUp(int button) { return !Current().pointerBlocked_ && Current().ButtonUp(button); }
 Vec2 Input::mousePosition() { return Current().PointerPosition(); }
-int Input::touchCount() { return static_cast<int>(Current().Touches().size()); }
+int Input::touchCount() { return Current().pointerBlocked_ ? 0 : static_cast<int>(Current().Touches().size()); }
 Touch Input::GetTouch(int index) {
+  if (Current().pointerBlocked_) return Touch{};
   const auto& t = Current().Touches();
   return index >= 0 && index < static_cast<int>(t.size()) ? t[static_cast<size_t>(index)] : Touch{};
 }

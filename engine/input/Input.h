@@ -70,6 +70,10 @@ class Input : public System {
   // Drops every held button, finger and key (focus lost: their releases will never come).
   void QueueReleaseAll();
   bool HasQueued() const { return !queue_.empty(); }
+  // While set, the static pointer and touch accessors report no press and no finger (a
+  // full-screen ad owns the touches); the instance accessors still see them.
+  void SetPointerBlocked(bool blocked) { pointerBlocked_ = blocked; }
+  bool pointerBlocked() const { return pointerBlocked_; }
 
  private:
   enum class Kind { PointerDown, PointerMove, PointerUp, FingerDown, FingerMove, FingerUp, KeyDown, KeyUp, ReleaseAll };
@@ -99,6 +103,7 @@ class Input : public System {
   std::vector<Touch> touches_;
   int primaryFinger_ = -1;
   std::vector<Key> keys_;
+  bool pointerBlocked_ = false;
 };
 
 }  // namespace engine

@@ -11,16 +11,6 @@
 namespace engine {
 
 namespace {
-const char* FormatLabel(AdFormat f) {
-  switch (f) {
-    case AdFormat::AppOpen: return "APPOPEN";
-    case AdFormat::Banner: return "BANNER";
-    case AdFormat::Interstitial: return "INTER";
-    case AdFormat::Rewarded: return "REWARDED";
-    case AdFormat::Native: return "NATIVE";
-  }
-  return "";
-}
 constexpr double kBannerRetrySeconds = 10;
 }  // namespace
 
@@ -54,7 +44,7 @@ MediationFormatEvents& AdMediation::EventsOf(AdFormat format) {
 MediationAdInfo AdMediation::InfoFor(AdFormat format, const std::string& unitId, const std::string& placement) const {
   MediationAdInfo info;
   info.adUnitId = unitId;
-  info.adFormat = FormatLabel(format);
+  info.adFormat = std::string(AdFormatKey(format));
   info.networkName = services_.settings().mediation.servingNetwork;
   info.placement = placement;
   info.revenue = services_.settings().ads.format(format).revenue;

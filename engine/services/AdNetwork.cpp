@@ -164,7 +164,7 @@ void AdNetwork::ShowFullScreen(const std::shared_ptr<NetworkFullScreenAd>& ad,
 
 // --- Banners -----------------------------------------------------------------------------
 
-BannerSize AdNetwork::AnchoredAdaptiveBannerSize(int widthDp) const {
+BannerSize AdNetwork::AdaptiveBannerSize(int widthDp) const {
   float density = Screen::dpi() / 160.0f;
   BannerSize s;
   s.widthDp = widthDp == BannerSize::kFullWidth ? static_cast<int>(std::lround(Screen::width() / density)) : widthDp;
@@ -179,7 +179,7 @@ BannerSize AdNetwork::AnchoredAdaptiveBannerSize(int widthDp) const {
 
 std::shared_ptr<NetworkBannerView> AdNetwork::CreateBanner(const std::string& unitId, BannerSize size,
                                                            BannerPosition position) {
-  if (size.widthDp == BannerSize::kFullWidth) size.widthDp = AnchoredAdaptiveBannerSize(size.widthDp).widthDp;
+  if (size.widthDp == BannerSize::kFullWidth) size.widthDp = AdaptiveBannerSize(size.widthDp).widthDp;
   return std::make_shared<NetworkBannerView>(link_, unitId, size, position, Screen::dpi() / 160.0f, ++bannerSerial_);
 }
 

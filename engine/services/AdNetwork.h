@@ -55,9 +55,9 @@ class AdNetwork {
   void LoadRewarded(const std::string& unitId, FullScreenLoaded done);
   void LoadNative(const std::string& unitId, NativeAdListener listener);
 
-  // The anchored adaptive size for a width in density-independent units (kFullWidth: the
+  // The adaptive banner size for a width in density-independent units (kFullWidth: the
   // screen's width). Main thread.
-  BannerSize AnchoredAdaptiveBannerSize(int widthDp) const;
+  BannerSize AdaptiveBannerSize(int widthDp) const;
   std::shared_ptr<NetworkBannerView> CreateBanner(const std::string& unitId, BannerSize size, BannerPosition position);
 
   // The executor hand-off: `work` runs on the main loop at the start of a frame. Any thread.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Screen.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/services/BlockFont.h"
 
 namespace engine {
@@ -173,6 +175,11 @@ std::vector<OverlayShape> AdOverlay::Shapes(int width, int height) const {
     text(toast_, w * 0.5f, h * 0.12f + unit * 3, unit * 1.5f, Math::ColorFromHex(0xffffff));
   }
   return out;
+}
+
+void AdOverlay::Fill(UiDrawList& list) const {
+  for (const OverlayShape& s : Shapes(Screen::width(), Screen::height()))
+    list.AddQuad(UiLayer::Overlay, nullptr, s.rect, Vec4(0, 0, 1, 1), s.color);
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // What the ad stand-ins put on screen: a full-screen ad above the game (title "Ad", the
 // placement, a countdown, a close button once the close delay has passed), banner strips at the
-// top, and a short toast. The logic runs without a renderer; Shapes() is the picture as plain
-// rectangles and Fill() hands it to the renderer's draw list on the overlay layer.
+// top, and a short toast. Shapes() is the picture as plain rectangles (testable without a
+// renderer); Fill() hands it to a draw list on the overlay layer.
 #include <functional>
 #include <map>
 #include <string>

@@ -17,8 +17,8 @@ struct InGameUserData {
   int yearOfBirth = 0;
   bool childDirected = false;  // child-protection flag
   std::string consentString;
-  std::string gppConsentString;
-  int gppSectionId = 0;
+  std::string privacyConsentString;  // of the privacy platform the app uses
+  int privacySectionId = 0;
   bool consented = true;
 };
 

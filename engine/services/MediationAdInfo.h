@@ -6,7 +6,7 @@ namespace engine {
 
 struct MediationAdInfo {
   std::string adUnitId;
-  std::string adFormat;  // "APPOPEN", "BANNER", "INTER", "REWARDED"
+  std::string adFormat;  // the format's key: "appOpen", "banner", "interstitial", "rewarded"
   std::string networkName;
   std::string placement;
   double revenue = -1;  // in US dollars; -1 until the ad has earned

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -12,25 +13,30 @@ namespace {
 
 using nlohmann::json;
 
+// The fields each object path was asked for, so a misspelt field can be pointed out.
+using KnownFields = std::map<std::string, std::set<std::string>>;
+
 // Reads fields of one JSON object, reporting each wrong one by its dotted path.
 class FieldReader {
  public:
-  FieldReader(const json& object, std::string path, const std::string& source)
-      : object_(object), path_(std::move(path)), source_(source) {}
+  FieldReader(const json& object, std::string path, const std::string& source, KnownFields& known)
+      : object_(object), path_(std::move(path)), source_(source), known_(known) {
+    known_[path_];
+  }
 
   FieldReader Child(const char* key) const {
     static const json kEmpty = json::object();
     std::string p = Path(key);
-    auto it = object_.find(key);
-    if (it == object_.end()) return FieldReader(kEmpty, p, source_);
+    auto it = Find(key);
+    if (it == object_.end()) return FieldReader(kEmpty, p, source_, known_);
     if (!it->is_object()) {
       Bad(p, "an object");
-      return FieldReader(kEmpty, p, source_);
+      return FieldReader(kEmpty, p, source_, known_);
     }
-    return FieldReader(*it, p, source_);
+    return FieldReader(*it, p, source_, known_);
   }
   void Number(const char* key, double& out, double lo, double hi) const {
-    auto it = object_.find(key);
+    auto it = Find(key);
     if (it == object_.end()) return;
     if (!it->is_number() || it->get<double>() < lo || it->get<double>() > hi) {
       std::ostringstream want;
@@ -41,7 +47,7 @@ class FieldReader {
     out = it->get<double>();
   }
   void Int(const char* key, int& out, int lo) const {
-    auto it = object_.find(key);
+    auto it = Find(key);
     if (it == object_.end()) return;
     if (!it->is_number_integer() || it->get<long long>() < lo || it->get<long long>() > 1000000) {
       Bad(Path(key), "a whole number of at least " + std::to_string(lo));
@@ -50,7 +56,7 @@ class FieldReader {
     out = it->get<int>();
   }
   void Uint64(const char* key, unsigned long long& out) const {
-    auto it = object_.find(key);
+    auto it = Find(key);
     if (it == object_.end()) return;
     if (!it->is_number_unsigned()) {
       Bad(Path(key), "a whole number of at least 0");
@@ -59,7 +65,7 @@ class FieldReader {
     out = it->get<unsigned long long>();
   }
   void Bool(const char* key, bool& out) const {
-    auto it = object_.find(key);
+    auto it = Find(key);
     if (it == object_.end()) return;
     if (!it->is_boolean()) {
       Bad(Path(key), "true or false");
@@ -68,7 +74,7 @@ class FieldReader {
     out = it->get<bool>();
   }
   void Text(const char* key, std::string& out) const {
-    auto it = object_.find(key);
+    auto it = Find(key);
     if (it == object_.end()) return;
     if (!it->is_string()) {
       Bad(Path(key), "a text");
@@ -90,7 +96,7 @@ class FieldReader {
   }
   // A map of text by key; numbers and flags are kept as the text they would read back as.
   void TextMap(const char* key, std::map<std::string, std::string>& out, bool scalarsAllowed) const {
-    auto it = object_.find(key);
+    auto it = Find(key);
     if (it == object_.end()) return;
     if (!it->is_object()) {
       Bad(Path(key), "an object");
@@ -109,6 +115,10 @@ class FieldReader {
   }
 
  private:
+  json::const_iterator Find(const char* key) const {
+    known_[path_].insert(key);
+    return object_.find(key);
+  }
   std::string Path(const char* key) const { return path_.empty() ? key : path_ + "." + key; }
   void Bad(const std::string& field, const std::string& want) const {
     // The value itself stays out of the message: it may be a key.
@@ -117,7 +127,21 @@ class FieldReader {
   const json& object_;
   std::string path_;
   const std::string& source_;
+  KnownFields& known_;
 };
+
+// Warns about every field that no reader asked for (a typo would otherwise do nothing).
+void ReportUnknown(const json& object, const std::string& path, const KnownFields& known, const std::string& source) {
+  auto it = known.find(path);
+  if (it == known.end()) return;
+  for (auto& [k, v] : object.items()) {
+    std::string p = path.empty() ? k : path + "." + k;
+    if (!it->second.count(k))
+      Log::Warning(source, ": unknown field '", p, "' is ignored");
+    else if (v.is_object())
+      ReportUnknown(v, p, known, source);
+  }
+}
 
 }  // namespace
 
@@ -147,7 +171,8 @@ void ServiceSettings::Apply(const std::string& jsonText, const std::string& sour
     Log::Error(source, ": not a JSON object; using the default service settings");
     return;
   }
-  FieldReader root(doc, "", source);
+  KnownFields known;
+  FieldReader root(doc, "", source, known);
 
   FieldReader a = root.Child("ads");
   for (AdFormat f : kAllAdFormats) {
@@ -216,6 +241,7 @@ void ServiceSettings::Apply(const std::string& jsonText, const std::string& sour
             : net == "carrier" ? NetworkReachability::ReachableViaCarrier
                                : NetworkReachability::ReachableViaLocalArea;
   root.Uint64("seed", seed);
+  ReportUnknown(doc, "", known, source);
 }
 
 ServiceSettings ServiceSettings::Load(const std::filesystem::path& file) {

@@ -1,6 +1,8 @@
 #include "engine/services/Services.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/services/AdMediation.h"
@@ -33,12 +35,18 @@ Services::Services()
   mediation_ = std::make_unique<AdMediation>(*this);
   inGameAds_ = std::make_unique<InGameAds>(*this);
   analytics_->SetSecrets(settings_.SecretValues());
+  // The game's sound stops while a full-screen ad plays, as it would behind a real one.
+  overlay_->fullScreenChanged.Add([this](bool on) {
+    if (auto* audio = runtime_->FindSystem<AudioSystem>()) audio->PauseAll(on);
+  });
 }
 
 Services::~Services() {
   // The callback thread goes first: nothing of it may run while the rest is torn down.
   adNetwork_.reset();
   timeline_->Clear();
+  // Other systems may already be gone: nothing hears the overlay close now.
+  overlay_->fullScreenChanged.Clear();
   overlay_->Reset();
 }
 
@@ -67,12 +75,24 @@ void Services::OnBeginFrame() {
   const double now = runtime_->time().unscaledTime - startTime_;
   now_.store(now);
   const double dt = runtime_->time().unscaledDeltaTime;
+  // A tap on an ad is the ad's; while a full-screen ad shows (and in the frame it closes)
+  // no press reaches the game or its interface.
+  auto* input = runtime_->FindSystem<Input>();
+  const bool wasShowing = overlay_->IsShowingFullScreen();
+  bool tookTap = false;
+  if (input && input->ButtonDown(0)) tookTap = PointerDown(input->PointerPosition());
   if (!paused_) overlay_->Advance(dt, AutoClose());
   timeline_->RunDue(now);
   if (!paused_) inGameAds_->Tick(dt);
   adNetwork_->Pump();
   // The ad network's callbacks have just handed their work over; run it in this frame.
   runtime_->mainThread().Drain();
+  if (input) input->SetPointerBlocked(wasShowing || tookTap || overlay_->IsShowingFullScreen());
+}
+
+void Services::OnRender() {
+  drawList_.Clear();
+  overlay_->Fill(drawList_);
 }
 
 void Services::OnApplicationPause(bool paused) {

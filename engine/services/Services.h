@@ -13,6 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/services/NetworkReachability.h"
 #include "engine/services/ServiceSettings.h"
 
@@ -81,7 +82,13 @@ class Services : public System {
   // While a full-screen ad shows, touches belong to it.
   bool IsBlockingInput() const;
 
+  // The overlay of this frame (full-screen ad, banner strip, toast) on the overlay layer; the
+  // renderer draws it after the interface:
+  //   if (auto* s = Runtime::Current().FindSystem<Services>()) draw(s->DrawList());
+  const UiDrawList& DrawList() const { return drawList_; }
+
   void OnBeginFrame() override;
+  void OnRender() override;
   void OnApplicationPause(bool paused) override;
 
  private:
@@ -104,6 +111,7 @@ class Services : public System {
   std::unique_ptr<AdNetwork> adNetwork_;
   std::unique_ptr<AdMediation> mediation_;
   std::unique_ptr<InGameAds> inGameAds_;
+  UiDrawList drawList_;
 };
 
 }  // namespace engine

@@ -6,11 +6,11 @@
 
 namespace engine {
 
-void StoreReview::RequestReviewFlow(std::function<void(ReviewFlowInfo, std::string)> done) {
+void StoreReview::RequestFlow(std::function<void(ReviewFlow, std::string)> done) {
   services_.timeline().Schedule(services_.settings().review.latency, [this, done = std::move(done)] {
     std::string result = services_.settings().review.requestResult;
     if (services_.Reachability() == NetworkReachability::NotReachable) result = "network unreachable";
-    ReviewFlowInfo info;
+    ReviewFlow info;
     std::string error;
     if (result == "success") {
       info.id = openFlow_ = ++nextId_;
@@ -21,7 +21,7 @@ void StoreReview::RequestReviewFlow(std::function<void(ReviewFlowInfo, std::stri
   });
 }
 
-void StoreReview::LaunchReviewFlow(ReviewFlowInfo info, std::function<void(std::string)> done) {
+void StoreReview::LaunchFlow(ReviewFlow info, std::function<void(std::string)> done) {
   services_.timeline().Schedule(services_.settings().review.latency, [this, info, done = std::move(done)] {
     std::string error;
     if (info.id == 0 || info.id != openFlow_) {

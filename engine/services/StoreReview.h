@@ -9,7 +9,7 @@ namespace engine {
 
 class Services;
 
-struct ReviewFlowInfo {
+struct ReviewFlow {
   int id = 0;  // 0: no flow
 };
 
@@ -18,9 +18,9 @@ class StoreReview {
   explicit StoreReview(Services& services) : services_(services) {}
 
   // `done` gets the flow and an empty error, or no flow and the error.
-  void RequestReviewFlow(std::function<void(ReviewFlowInfo, std::string error)> done);
+  void RequestFlow(std::function<void(ReviewFlow, std::string error)> done);
   // `done` gets an empty error on success. A flow launches once.
-  void LaunchReviewFlow(ReviewFlowInfo info, std::function<void(std::string error)> done);
+  void LaunchFlow(ReviewFlow info, std::function<void(std::string error)> done);
 
  private:
   Services& services_;

@@ -121,10 +121,10 @@ TEST_F(AdMediationTest, BannerKeepsItsParametersAndShowsAtTheTop) {
   EXPECT_FLOAT_EQ(med().AdaptiveBannerHeight(), 50.0f);
   EXPECT_FLOAT_EQ(med().AdaptiveBannerHeight(728), 90.0f);
   med().CreateBanner("b", BannerPosition::TopCenter);
-  med().SetBannerExtraParameter("b", "adaptive_banner", "true");
+  med().SetBannerExtraParameter("b", "layout", "adaptive");
   med().SetBannerBackgroundColor("b", Color(0, 0, 0, 0));
   med().ShowBanner("b");
-  EXPECT_EQ(med().BannerExtraParameter("b", "adaptive_banner"), "true");
+  EXPECT_EQ(med().BannerExtraParameter("b", "layout"), "adaptive");
   EXPECT_FALSE(med().IsBannerShowing("b")) << "not loaded yet";
   Seconds(0.6f);
   EXPECT_TRUE(med().IsBannerShowing("b"));

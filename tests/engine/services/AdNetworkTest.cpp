@@ -219,7 +219,7 @@ TEST_F(AdNetworkTest, ShowFailuresAndASecondFullScreenAdFailToShow) {
 
 TEST_F(AdNetworkTest, BannerHeightComesFromDpAndDensityAndTheStripFollowsShowAndHide) {
   Screen::Set(1440, 720, 320);  // density 2: 720 x 360 dp
-  BannerSize size = net().AnchoredAdaptiveBannerSize(BannerSize::kFullWidth);
+  BannerSize size = net().AdaptiveBannerSize(BannerSize::kFullWidth);
   EXPECT_EQ(size.widthDp, 720);
   EXPECT_EQ(size.heightDp, 32);  // a short landscape screen gets the short banner
   auto banner = net().CreateBanner("unit", size, BannerPosition::Top);

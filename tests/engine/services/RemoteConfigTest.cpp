@@ -28,22 +28,22 @@ class RemoteConfigTest : public ServicesFixture {
 };
 
 TEST_F(RemoteConfigTest, DefaultsReadAsEveryTypeUntilAFetchReplacesThem) {
-  rc().SetDefaults({{"isUsingAdmob", int64_t{1}}, {"waitAdsStartDelay", 60.5}, {"showRateLevelData", std::string("3|6")},
+  rc().SetDefaults({{"adStack", int64_t{1}}, {"waitAdsStartDelay", 60.5}, {"showRateLevelData", std::string("3|6")},
                     {"flag", true}});
-  EXPECT_EQ(rc().GetValue("isUsingAdmob").AsLong(), 1);
+  EXPECT_EQ(rc().GetValue("adStack").AsLong(), 1);
   EXPECT_DOUBLE_EQ(rc().GetValue("waitAdsStartDelay").AsDouble(), 60.5);
   EXPECT_EQ(rc().GetValue("showRateLevelData").AsString(), "3|6");
   EXPECT_TRUE(rc().GetValue("flag").AsBool());
-  EXPECT_EQ(rc().GetValue("isUsingAdmob").source(), RemoteValueSource::Default);
+  EXPECT_EQ(rc().GetValue("adStack").source(), RemoteValueSource::Default);
   EXPECT_EQ(rc().GetValue("missing").source(), RemoteValueSource::Static);
   EXPECT_DOUBLE_EQ(rc().GetValue("missing").AsDouble(), 0);
 
-  WithServer("success", {{"isUsingAdmob", "1.5"}, {"waitAdsStartDelay", "30"}});
+  WithServer("success", {{"adStack", "1.5"}, {"waitAdsStartDelay", "30"}});
   EXPECT_EQ(rc().Info().lastFetchStatus, LastFetchStatus::NoFetchYet);
   EXPECT_EQ(FetchAndActivate(), FetchTaskState::Completed);
   EXPECT_EQ(rc().Info().lastFetchStatus, LastFetchStatus::Success);
-  EXPECT_EQ(rc().GetValue("isUsingAdmob").AsLong(), 1) << "a fraction truncates toward zero";
-  EXPECT_DOUBLE_EQ(rc().GetValue("isUsingAdmob").AsDouble(), 1.5);
+  EXPECT_EQ(rc().GetValue("adStack").AsLong(), 1) << "a fraction truncates toward zero";
+  EXPECT_DOUBLE_EQ(rc().GetValue("adStack").AsDouble(), 1.5);
   EXPECT_EQ(rc().GetValue("waitAdsStartDelay").source(), RemoteValueSource::Remote);
   EXPECT_EQ(rc().GetValue("showRateLevelData").AsString(), "3|6") << "keys the server lacks keep their default";
 }

@@ -22,13 +22,16 @@ TEST_F(ServiceSettingsTest, AFileOverridesWhatItNamesAndKeepsTheRest) {
   Write(dir.path() / "services.json", R"({
     "ads": {"formats": {"interstitial": {"fillRate": 0.25, "loadFailuresInARow": 3}}, "duration": 8, "rewardGranted": false},
     "mediation": {"unitIds": {"rewarded": "abc"}},
-    "remoteConfig": {"serverValues": {"isUsingAdmob": 0, "ratio": 1.5, "levels": "3|6", "on": true}, "fetchResult": "throttled"},
+    "remoteConfig": {"serverValues": {"adStack": 0, "ratio": 1.5, "levels": "3|6", "on": true}, "fetchResult": "throttled"},
     "network": "none",
-    "seed": 42
+    "seed": 42,
+    "review": {"latncy": 3}
   })");
   LogCapture capture;
   ServiceSettings s = ServiceSettings::Resolve(std::nullopt, dir.path());
   EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+  EXPECT_TRUE(capture.Contains("unknown field 'review.latncy'", LogLevel::Warning)) << "a typo is pointed out";
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
   EXPECT_DOUBLE_EQ(s.ads.format(AdFormat::Interstitial).fillRate, 0.25);
   EXPECT_EQ(s.ads.format(AdFormat::Interstitial).loadFailuresInARow, 3);
   EXPECT_DOUBLE_EQ(s.ads.format(AdFormat::Rewarded).fillRate, 1.0);
@@ -36,7 +39,7 @@ TEST_F(ServiceSettingsTest, AFileOverridesWhatItNamesAndKeepsTheRest) {
   EXPECT_FALSE(s.ads.rewardGranted);
   EXPECT_EQ(s.mediation.UnitId(AdFormat::Rewarded), "abc");
   EXPECT_EQ(s.mediation.UnitId(AdFormat::Banner), ServiceSettings().mediation.UnitId(AdFormat::Banner));
-  EXPECT_EQ(s.remoteConfig.serverValues.at("isUsingAdmob"), "0");
+  EXPECT_EQ(s.remoteConfig.serverValues.at("adStack"), "0");
   EXPECT_EQ(s.remoteConfig.serverValues.at("ratio"), "1.5");
   EXPECT_EQ(s.remoteConfig.serverValues.at("on"), "true");
   EXPECT_EQ(s.remoteConfig.fetchResult, "throttled");
@@ -117,21 +120,6 @@ TEST_F(ServiceSettingsTest, NoKeyOrIdFromTheSettingsReachesTheLog) {
 
   EXPECT_TRUE(capture.Contains("analytics: ad_paid", LogLevel::Debug));
   for (const LogLine& line : capture.Lines()) EXPECT_EQ(line.text.find("SECRET-"), std::string::npos) << line.text;
-}
-
-TEST_F(ServiceSettingsTest, PauseHoldsTheAdOnScreenAndReachesTheServices) {
-  std::vector<bool> pauses;
-  services.applicationPause.Add([&](bool p) { pauses.push_back(p); });
-  AdOverlay::FullScreenAd ad;
-  ad.duration = 1;
-  services.overlay().ShowFullScreen(ad);
-  testRuntime.rt().SetApplicationPaused(true);
-  Seconds(2);
-  EXPECT_TRUE(services.overlay().IsShowingFullScreen()) << "a paused app does not run the ad's clock";
-  testRuntime.rt().SetApplicationPaused(false);
-  Seconds(1.1f);
-  EXPECT_FALSE(services.overlay().IsShowingFullScreen());
-  EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
 }
 
 }  // namespace

@@ -13,12 +13,12 @@ class StoreReviewTest : public ServicesFixture {
   // Runs request then launch as the game does; returns "" on success, else the first error.
   std::string RunFlow() {
     std::optional<std::string> result;
-    services.storeReview().RequestReviewFlow([&](ReviewFlowInfo info, std::string error) {
+    services.storeReview().RequestFlow([&](ReviewFlow info, std::string error) {
       if (!error.empty()) {
         result = "request: " + error;
         return;
       }
-      services.storeReview().LaunchReviewFlow(info, [&](std::string e) { result = e.empty() ? "" : "launch: " + e; });
+      services.storeReview().LaunchFlow(info, [&](std::string e) { result = e.empty() ? "" : "launch: " + e; });
     });
     Seconds(0.4f);
     EXPECT_FALSE(result) << "each step takes its latency";
@@ -37,7 +37,7 @@ TEST_F(StoreReviewTest, RequestThenLaunchFinishLaterWithSuccessOrAnError) {
     bool toast;
   } cases[] = {
       {"success", "success", NetworkReachability::ReachableViaLocalArea, "", true},
-      {"play store unavailable", "success", NetworkReachability::ReachableViaLocalArea, "request: play store unavailable", false},
+      {"store unavailable", "success", NetworkReachability::ReachableViaLocalArea, "request: store unavailable", false},
       {"success", "user cancelled", NetworkReachability::ReachableViaLocalArea, "launch: user cancelled", false},
       {"success", "success", NetworkReachability::NotReachable, "request: network unreachable", false},
   };
@@ -56,13 +56,13 @@ TEST_F(StoreReviewTest, RequestThenLaunchFinishLaterWithSuccessOrAnError) {
 }
 
 TEST_F(StoreReviewTest, AFlowLaunchesOnce) {
-  ReviewFlowInfo kept;
-  services.storeReview().RequestReviewFlow([&](ReviewFlowInfo info, std::string) { kept = info; });
+  ReviewFlow kept;
+  services.storeReview().RequestFlow([&](ReviewFlow info, std::string) { kept = info; });
   Seconds(0.6f);
   std::vector<std::string> errors;
-  services.storeReview().LaunchReviewFlow(kept, [&](std::string e) { errors.push_back(e); });
+  services.storeReview().LaunchFlow(kept, [&](std::string e) { errors.push_back(e); });
   Seconds(0.6f);
-  services.storeReview().LaunchReviewFlow(kept, [&](std::string e) { errors.push_back(e); });
+  services.storeReview().LaunchFlow(kept, [&](std::string e) { errors.push_back(e); });
   Seconds(0.6f);
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0], "");
