@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/storage/Storage.h"
 
 namespace app {
 
@@ -45,13 +46,11 @@ bool App::PrepareDataDir(std::string& error) {
   if (options_.dataDir) {
     dataDir_ = *options_.dataDir;
   } else {
-    char* pref = SDL_GetPrefPath("", "zeph");
-    if (!pref) {
+    dataDir_ = engine::Storage::DefaultDataDir("", "zeph").string();
+    if (dataDir_.empty()) {
       error = std::string("no user data directory (") + SDL_GetError() + "); pass --data-dir DIR";
       return false;
     }
-    dataDir_ = pref;
-    SDL_free(pref);
   }
   std::error_code ec;
   std::filesystem::create_directories(dataDir_, ec);
@@ -84,6 +83,10 @@ int App::Run() {
   }
 
   std::string error;
+  if (options_.services && !std::filesystem::is_regular_file(*options_.services)) {
+    Report("--services: cannot read '" + *options_.services + "'");
+    return 2;
+  }
   if (!PrepareDataDir(error)) {
     Report(error);
     return 1;
@@ -91,6 +94,11 @@ int App::Run() {
 
   uint64_t seed = options_.seed ? *options_.seed : headless ? kHeadlessSeed : SDL_GetPerformanceCounter();
   engine::Runtime runtime(seed);
+  // Preferences load before any scene code can read them.
+  if (!runtime.GetSystem<engine::Storage>().SetDataDir(dataDir_)) {
+    Report(dataDir_ + ": cannot keep preferences in this directory");
+    return 1;
+  }
 
   AppWindow window;
   if (wantsWindow) {
@@ -105,7 +113,7 @@ int App::Run() {
   }
 
   engine::Input& input = runtime.GetSystem<engine::Input>();
-  EventPump pump(runtime, input, window.isOpen() ? &window : nullptr);
+  EventPump pump(runtime, input, window.window());
 
   content::RegisterAll();
   if (hooks_.configure && !hooks_.configure(options_, dataDir_, error)) {
@@ -161,7 +169,7 @@ int App::Run() {
     }
   }
   if (options_.dumpState) {
-    auto state = CaptureState(runtime, ReadPrefs(dataDir_));
+    auto state = CaptureState(runtime, runtime.GetSystem<engine::Storage>().prefs().All());
     if (!WriteJsonFile(*options_.dumpState, state, error)) {
       Report(error);
       exitCode = 1;

@@ -4,7 +4,11 @@
 #include <optional>
 
 #include "app/AppOptions.h"
+#include "engine/core/Runtime.h"
 #include "engine/services/Services.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 
@@ -27,12 +31,24 @@ bool ConfigureServices(const AppOptions& options, const std::string& dataDir, st
 
 }  // namespace
 
-// Modules add their part here as they arrive (the renderer its capture, the interface toolkit
-// its element lookup, storage and services their set-up).
+// Modules add their part here as they arrive (the renderer its capture, storage and services
+// their set-up).
 AppHooks MakeAppHooks() {
   AppHooks hooks;
   hooks.configure = [](const AppOptions& options, const std::string& dataDir, std::string& error) {
+    // Preferences and saves live in the data directory from the first frame on.
+    if (!engine::Prefs::SetDataDir(dataDir)) {
+      error = dataDir + ": cannot keep preferences there";
+      return false;
+    }
     return ConfigureServices(options, dataDir, error);
+  };
+  hooks.locateElement = [](std::string_view name) -> std::optional<engine::Vec2> {
+    auto* ui = engine::Runtime::Current().FindSystem<engine::UiSystem>();
+    if (!ui) return std::nullopt;
+    engine::RectTransform* rect = ui->FindElement(std::string(name));
+    if (!rect) return std::nullopt;
+    return rect->ScreenCenter();
   };
   return hooks;
 }

@@ -81,6 +81,4 @@ void AppWindow::DrawableSize(int& w, int& h) const {
   if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
 }
 
-unsigned AppWindow::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
-
 }  // namespace app

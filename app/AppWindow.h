@@ -26,7 +26,7 @@ class AppWindow {
   // Size in window coordinates (mouse events) and in pixels (drawing); they differ on HiDPI.
   void WindowSize(int& w, int& h) const;
   void DrawableSize(int& w, int& h) const;
-  unsigned windowId() const;
+  SDL_Window* window() const { return window_; }
   // "OpenGL 3.3 core" or "OpenGL ES 3.0", and the driver's version string.
   const std::string& contextDescription() const { return description_; }
 

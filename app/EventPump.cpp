@@ -3,7 +3,6 @@
 #include <cctype>
 #include <string>
 
-#include "app/AppWindow.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -30,7 +29,7 @@ std::string KeyName(SDL_Keycode key) {
 
 }  // namespace
 
-EventPump::EventPump(engine::Runtime& runtime, engine::Input& input, const AppWindow* window)
+EventPump::EventPump(engine::Runtime& runtime, engine::Input& input, SDL_Window* window)
     : runtime_(runtime), input_(input), window_(window) {
   UpdateScreen();
 }
@@ -41,10 +40,20 @@ bool EventPump::Pump() {
   return !quit_;
 }
 
+void EventPump::WindowSize(int& w, int& h) const {
+  w = h = 0;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+}
+
+void EventPump::DrawableSize(int& w, int& h) const {
+  w = h = 0;
+  if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+}
+
 void EventPump::UpdateScreen() {
-  if (!window_ || !window_->isOpen()) return;
+  if (!window_) return;
   int w = 0, h = 0;
-  window_->DrawableSize(w, h);
+  DrawableSize(w, h);
   float dpi = 0;
   if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0) dpi = 0;
   engine::Screen::Set(w, h, dpi);
@@ -52,15 +61,15 @@ void EventPump::UpdateScreen() {
 
 float EventPump::PixelX(float x) const {
   int ww = 0, wh = 0, dw = 0, dh = 0;
-  window_->WindowSize(ww, wh);
-  window_->DrawableSize(dw, dh);
+  WindowSize(ww, wh);
+  DrawableSize(dw, dh);
   return ww > 0 ? x * static_cast<float>(dw) / static_cast<float>(ww) : x;
 }
 
 float EventPump::PixelY(float y) const {
   int ww = 0, wh = 0, dw = 0, dh = 0;
-  window_->WindowSize(ww, wh);
-  window_->DrawableSize(dw, dh);
+  WindowSize(ww, wh);
+  DrawableSize(dw, dh);
   float scaled = wh > 0 ? y * static_cast<float>(dh) / static_cast<float>(wh) : y;
   return static_cast<float>(dh) - scaled;
 }
@@ -93,7 +102,7 @@ void EventPump::Handle(const SDL_Event& e) {
       runtime_.SetApplicationPaused(false);
       break;
     case SDL_WINDOWEVENT:
-      if (!window_ || e.window.windowID != window_->windowId()) break;
+      if (!window_ || e.window.windowID != SDL_GetWindowID(window_)) break;
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: runtime_.SetApplicationFocused(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -131,7 +140,7 @@ void EventPump::Handle(const SDL_Event& e) {
     case SDL_FINGERUP: {
       // Finger positions are normalised to the window.
       int dw = 0, dh = 0;
-      window_->DrawableSize(dw, dh);
+      DrawableSize(dw, dh);
       engine::Vec2 p(e.tfinger.x * static_cast<float>(dw), (1.0f - e.tfinger.y) * static_cast<float>(dh));
       int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (slot < 0) break;

@@ -13,12 +13,10 @@ class Runtime;
 
 namespace app {
 
-class AppWindow;
-
 class EventPump {
  public:
   // `window` may be null (headless): then only quit and app-lifecycle events matter.
-  EventPump(engine::Runtime& runtime, engine::Input& input, const AppWindow* window);
+  EventPump(engine::Runtime& runtime, engine::Input& input, SDL_Window* window);
 
   // Handles every pending event. Returns false once the app was asked to quit.
   bool Pump();
@@ -27,6 +25,8 @@ class EventPump {
 
  private:
   void UpdateScreen();
+  void WindowSize(int& w, int& h) const;
+  void DrawableSize(int& w, int& h) const;
   // Window coordinates (top-left origin) to pixels with the origin at the bottom left.
   float PixelX(float x) const;
   float PixelY(float y) const;
@@ -34,7 +34,7 @@ class EventPump {
 
   engine::Runtime& runtime_;
   engine::Input& input_;
-  const AppWindow* window_;
+  SDL_Window* window_;
   std::map<SDL_FingerID, int> fingers_;
   bool quit_ = false;
 };

@@ -1,9 +1,7 @@
 #include "app/StateDump.h"
 
-#include <filesystem>
 #include <fstream>
 
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 
@@ -11,7 +9,7 @@ namespace app {
 
 using Json = nlohmann::ordered_json;
 
-Json CaptureState(engine::Runtime& runtime, const Json& prefs) {
+Json CaptureState(engine::Runtime& runtime, const nlohmann::json& prefs) {
   Json out;
   engine::Scene* active = runtime.scenes().GetActiveScene();
   out["scene"] = active ? Json(active->name()) : Json(nullptr);
@@ -33,21 +31,8 @@ Json CaptureState(engine::Runtime& runtime, const Json& prefs) {
     objects.push_back(std::move(j));
   }
   out["objects"] = std::move(objects);
-  out["prefs"] = prefs;
+  out["prefs"] = prefs;  // keys in sorted order: the same prefs give the same dump
   return out;
-}
-
-Json ReadPrefs(const std::string& dataDir) {
-  std::filesystem::path file = std::filesystem::path(dataDir) / "prefs.json";
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return Json::object();
-  std::ifstream in(file, std::ios::binary);
-  Json j = Json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    engine::Log::Warning(file.string(), ": not a JSON object; the dump shows no prefs");
-    return Json::object();
-  }
-  return j;
 }
 
 bool WriteJsonFile(const std::string& path, const Json& json, std::string& error) {

@@ -10,10 +10,8 @@ class Runtime;
 
 namespace app {
 
-nlohmann::ordered_json CaptureState(engine::Runtime& runtime, const nlohmann::ordered_json& prefs);
-
-// Reads the stored preferences of `dataDir` for the dump (an empty object when there are none).
-nlohmann::ordered_json ReadPrefs(const std::string& dataDir);
+// `prefs` is every stored preference by key.
+nlohmann::ordered_json CaptureState(engine::Runtime& runtime, const nlohmann::json& prefs);
 
 // False with `error` set when the file cannot be written.
 bool WriteJsonFile(const std::string& path, const nlohmann::ordered_json& json, std::string& error);

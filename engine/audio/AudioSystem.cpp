@@ -11,9 +11,19 @@
 
 namespace engine {
 
-AudioSystem::AudioSystem() : backend_(std::make_unique<NullAudioBackend>()) {}
+AudioSystem::AudioSystem() : backend_(std::make_unique<NullAudioBackend>()) {
+  // A window in the background is silent, like an app sent to the background.
+  runtime_ = Runtime::TryCurrent();
+  if (runtime_)
+    focusSubscription_ = runtime_->applicationFocus.Add([this](bool focused) {
+      bool before = paused();
+      unfocused_ = !focused;
+      ApplyPause(before);
+    });
+}
 
 AudioSystem::~AudioSystem() {
+  if (runtime_ && Runtime::TryCurrent() == runtime_) runtime_->applicationFocus.Remove(focusSubscription_);
   for (int i = 0; i < kChannels; ++i)
     if (voices_[i].used) backend_->Stop(i);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Audio playback of the running game: 64 voices shared by every source, a master volume, a
-// pause of everything (the app calls it when it loses focus; the runtime's application pause
-// does it too), and the clips made at load, by name.
+// pause of everything (PauseAll; the runtime's application pause and a lost window focus do
+// it too), and the clips made at load, by name.
 // Positions follow the unscaled game clock, so what tests see does not depend on the device.
 #include <cstdint>
 #include <map>
@@ -16,6 +16,7 @@ namespace engine {
 
 class AudioClip;
 class AudioSource;
+class Runtime;
 
 class AudioSystem : public System {
  public:
@@ -35,7 +36,7 @@ class AudioSystem : public System {
   void SetMasterVolume(float v);
   // Pauses (or resumes) every voice; positions stand still meanwhile.
   void PauseAll(bool paused);
-  bool paused() const { return userPaused_ || appPaused_; }
+  bool paused() const { return userPaused_ || appPaused_ || unfocused_; }
 
   // Clips by name (the synthesised ones are registered at load).
   void RegisterClip(std::shared_ptr<AudioClip> clip);
@@ -90,7 +91,9 @@ class AudioSystem : public System {
   Voice voices_[kChannels];
   std::map<std::string, std::shared_ptr<AudioClip>> clips_;
   float master_ = 1;
-  bool userPaused_ = false, appPaused_ = false;
+  bool userPaused_ = false, appPaused_ = false, unfocused_ = false;
+  Runtime* runtime_ = nullptr;
+  unsigned long long focusSubscription_ = 0;
   uint64_t nextSerial_ = 1;
 };
 

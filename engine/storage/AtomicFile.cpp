@@ -70,11 +70,25 @@ std::optional<std::string> ReadAll(const fs::path& path) {
   return s.str();
 }
 
+bool HoldsObject(const std::string& bytes) {
+  try {
+    return nlohmann::json::parse(bytes).is_object();
+  } catch (const nlohmann::json::parse_error&) {
+    return false;
+  }
+}
+
 // Keeps the previous file as the backup, without ever leaving the primary missing: the backup
-// becomes a second name of the same file, which the coming rename then leaves alone.
+// becomes a second name of the same file, which the coming rename then leaves alone. Only a
+// good file replaces the backup: a damaged primary (never read since it broke) must not push
+// out the last good copy.
 void KeepBackup(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return;
+  auto current = ReadAll(path);
+  if (!current) return;
+  if (!HoldsObject(*current)) {
+    Log::Warning("storage: replacing damaged '", path.string(), "'; the backup stays as it was");
+    return;
+  }
   fs::path bak = AtomicFile::BackupOf(path);
   fs::path bakTmp = bak;
   bakTmp += ".tmp";
@@ -83,8 +97,7 @@ void KeepBackup(const fs::path& path) {
   if (!made) {
     // File systems without hard links: copy.
     std::string error;
-    auto bytes = ReadAll(path);
-    made = bytes && WriteSynced(bakTmp, *bytes, error);
+    made = WriteSynced(bakTmp, *current, error);
   }
   if (!made || ::rename(bakTmp.c_str(), bak.c_str()) != 0) {
     Log::Warning("storage: could not keep a backup of '", path.string(), "': ", Reason());

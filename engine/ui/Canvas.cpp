@@ -86,13 +86,13 @@ void Canvas::Layout(RectTransform* rt, const UiRect& parentRect) {
   if (ContentSizeFitter* f = rt->slots.fitter; f && f->isActiveAndEnabled()) {
     bool fitW = f->horizontalFit() == ContentSizeFitter::FitMode::PreferredSize;
     bool fitH = f->verticalFit() == ContentSizeFitter::FitMode::PreferredSize;
-    if (fitW) {
-      rt->DriveSizeAxis(0, LayoutGroup::PreferredOf(*rt).x);
+    if (float w = fitW ? LayoutGroup::PreferredOf(*rt).x : -1; w >= 0) {
+      rt->DriveSizeAxis(0, w);
       rt->ApplyLayout(parentRect);
     }
-    if (fitH) {
-      // Height after width: wrapped text needs its final width to know its lines.
-      rt->DriveSizeAxis(1, LayoutGroup::PreferredOf(*rt).y);
+    // Height after width: wrapped text needs its final width to know its lines.
+    if (float h = fitH ? LayoutGroup::PreferredOf(*rt).y : -1; h >= 0) {
+      rt->DriveSizeAxis(1, h);
       rt->ApplyLayout(parentRect);
     }
   }

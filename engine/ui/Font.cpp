@@ -117,6 +117,12 @@ void Font::Rasterize(uint32_t cp, int px, std::vector<uint8_t>& bmp, int& w, int
     static_assert(sizeof(float) == 4);
     float verts[4 * 4 * 64];
     int quads = stb_easy_font_print(0, 0, text, nullptr, verts, sizeof(verts));
+    if (quads == 0) {
+      w = h = 0;  // blank (space): advance only
+      bmp.clear();
+      offset = Vec2(0);
+      return;
+    }
     for (int q = 0; q < quads; ++q) {
       const float* v = verts + q * 16;  // 4 vertices of x, y, z, colour
       float x0 = v[0], y0 = v[1], x1 = v[8], y1 = v[9];

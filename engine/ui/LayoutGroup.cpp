@@ -29,9 +29,6 @@ Vec2 LayoutGroup::PreferredOf(RectTransform& rt) {
     if (e->preferredWidth() >= 0) pref.x = e->preferredWidth();
     if (e->preferredHeight() >= 0) pref.y = e->preferredHeight();
   }
-  Vec2 own = rt.anchorMin() == rt.anchorMax() ? rt.sizeDelta() : rt.rect().size();
-  if (pref.x < 0) pref.x = own.x;
-  if (pref.y < 0) pref.y = own.y;
   return pref;
 }
 
@@ -46,7 +43,8 @@ void LayoutGroup::Place(RectTransform& child, float x, float yDown, Vec2 size) {
 
 Vec2 HorizontalOrVerticalLayoutGroup::ChildSize(RectTransform& child) const {
   Vec2 own = child.anchorMin() == child.anchorMax() ? child.sizeDelta() : child.rect().size();
-  Vec2 pref = (controlW_ || controlH_) ? PreferredOf(child) : own;
+  // A controlled child without a preference of its own is as small as can be (it may grow).
+  Vec2 pref = (controlW_ || controlH_) ? glm::max(PreferredOf(child), Vec2(0)) : own;
   return {controlW_ ? pref.x : own.x, controlH_ ? pref.y : own.y};
 }
 

@@ -26,7 +26,8 @@ class LayoutGroup : public UiBehaviour {
 
   // The children that take part in layout: active, with a rectangle, not ignoring layout.
   static std::vector<RectTransform*> LayoutChildren(const RectTransform& self);
-  // What a layout reads as an element's size: overrides, its group, its graphic, else its size.
+  // The size an element asks for: its overrides, else its group's, else its graphic's;
+  // negative on an axis where it has no preference.
   static Vec2 PreferredOf(RectTransform& rt);
   // Places `child` with its top-left corner at (x, y down) from the parent's inner top-left.
   static void Place(RectTransform& child, float x, float yDown, Vec2 size);

@@ -181,7 +181,13 @@ void ScrollRect::LateUpdate() {
           velocity_[a] = 0;
         }
       }
-      if (movementType == MovementType::Clamped) pos += CalculateOffset(pos - c->anchoredPosition());
+      if (movementType == MovementType::Clamped) {
+        Vec2 clamp = CalculateOffset(pos - c->anchoredPosition());
+        pos += clamp;
+        // At the edge a clamped view stops dead.
+        for (int a = 0; a < 2; ++a)
+          if (clamp[a] != 0) velocity_[a] = 0;
+      }
       MoveContent(pos);
     }
   }

@@ -89,6 +89,21 @@ RectTransform* UiSystem::FindElement(const std::string& name) {
   return nullptr;
 }
 
+std::optional<Vec2> UiSystem::LocateElement(std::string_view name) {
+  Runtime* rt = Runtime::TryCurrent();
+  if (!rt) return std::nullopt;
+  UiSystem& ui = rt->GetSystem<UiSystem>();
+  std::string key(name);
+  if (RectTransform* e = ui.FindElement(key)) return e->ScreenCenter();
+  for (auto& d : ui.documents_)
+    if (UIDocument* doc = d.Get(); doc && doc->isActiveAndEnabled())
+      if (VisualElement* v = doc->rootVisualElement()->Q(key)) {
+        UiRect r = doc->ToScreen(v->layout());
+        return r.center();
+      }
+  return std::nullopt;
+}
+
 bool UiSystem::DocumentsHit(Vec2 p) const {
   for (auto& d : documents_)
     if (UIDocument* doc = d.Get(); doc && doc->isActiveAndEnabled() && doc->Pick(p)) return true;

@@ -4,6 +4,8 @@
 // The renderer reads DrawList() after the world, each frame:
 //   if (auto* ui = Runtime::Current().FindSystem<UiSystem>()) draw(ui->DrawList());
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -42,6 +44,9 @@ class UiSystem : public System {
 
   // An active interface element by object name (first in draw order), or null.
   RectTransform* FindElement(const std::string& name);
+  // The screen centre (pixels, bottom-left origin) of an active element or document element
+  // by name in the current runtime: what a scripted "click" aims at.
+  static std::optional<Vec2> LocateElement(std::string_view name);
 
   // Registration (Canvas and UIDocument do it themselves).
   void Register(Canvas* c);

@@ -87,6 +87,7 @@ TEST_F(AppRun, BadCommandLinesExitWithCodeTwo) {
       {"--render"},
       {"--headless", "--screenshot", "x.png"},
       {"--headless", "--frames", "1", "--scene", "NoSuchScene"},
+      {"--headless", "--frames", "1", "--services", "/nonexistent/services.json"},
   };
   for (const auto& args : cases) {
     std::vector<std::string> full = args;

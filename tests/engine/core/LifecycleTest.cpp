@@ -6,6 +6,7 @@
 
 #include "Journal.h"
 #include "engine/core/Scene.h"
+#include "engine/core/System.h"
 #include "support/TestRuntime.h"
 
 using namespace engine;
@@ -238,6 +239,36 @@ TEST(Lifecycle, ObjectsSpawnedDuringUnloadDoNotOutliveTheirScene) {
   EXPECT_FALSE(debris);
   ASSERT_EQ(t.rt().Objects().size(), 1u);
   EXPECT_EQ(t.rt().Objects()[0]->scene(), t.rt().scenes().GetActiveScene());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Lifecycle, ApplicationPauseReachesLiveComponentsAndSystems) {
+  TestRuntime t;
+  struct Pausable : Component {
+    std::vector<bool> seen;
+    void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+  };
+  struct PauseSystem : System {
+    std::vector<bool> seen;
+    void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+  };
+  auto* live = SceneObject::Create("Live")->AddComponent<Pausable>();
+  auto* off = SceneObject::Create("Off")->AddComponent<Pausable>();
+  off->SetEnabled(false);
+  auto& sys = t.rt().GetSystem<PauseSystem>();
+  int raised = 0;
+  t.rt().applicationPause.Add([&](bool) { ++raised; });
+  t.rt().SetApplicationPaused(true);
+  t.rt().SetApplicationPaused(true);  // no change, no call
+  t.rt().SetApplicationPaused(false);
+  EXPECT_EQ(live->seen, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(off->seen.empty());
+  EXPECT_EQ(sys.seen, (std::vector<bool>{true, false}));
+  EXPECT_EQ(raised, 2);
+  EXPECT_FALSE(Application::isPaused());
 }
 
 }  // namespace

@@ -62,6 +62,15 @@ TEST_F(Saves, DamagedOrTruncatedSaveFallsBackToTheBackup) {
   EXPECT_TRUE(log.Contains("defaults", LogLevel::Error));
 }
 
+TEST_F(Saves, WritingOverADamagedFileKeepsTheGoodBackup) {
+  ASSERT_TRUE(SaveStore::Save("run", {{"wave", 1}}));
+  ASSERT_TRUE(SaveStore::Save("run", {{"wave", 2}}));
+  WriteText(saves / "run.json", "{\"wave\": 2");  // broke, and nobody has read it since
+  ASSERT_TRUE(SaveStore::Save("run", {{"wave", 3}}));
+  EXPECT_EQ(json::parse(ReadText(saves / "run.json.bak"))["wave"], 1);
+  EXPECT_EQ((*SaveStore::Load("run"))["wave"], 3);
+}
+
 TEST_F(Saves, LeftoverTempFileFromAKillLosesNothing) {
   ASSERT_TRUE(SaveStore::Save("run", {{"wave", 4}}));
   WriteText(saves / "run.json.tmp", "{\"wave\": 5");

@@ -1,0 +1,50 @@
+#pragma once
+// The place frames go: an SDL window with a GL context, or (offscreen) a hidden window whose
+// context renders into a framebuffer of the requested size. Creating one gives the current
+// runtime's renderer the GL backend and sets the screen size; destroying it hands the renderer
+// back to the null backend before the context goes.
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+struct DisplayOptions {
+  int width = 540;
+  int height = 960;
+  bool offscreen = false;
+  bool vsync = true;
+  // Try an OpenGL ES 3.0 context before a desktop 3.3 core one (always so on Android).
+  bool preferGles = false;
+  std::string title = "zeph";
+};
+
+class Display {
+ public:
+  // Null with `error` set when no window or GL context can be made.
+  static std::unique_ptr<Display> Create(const DisplayOptions& options, std::string* error = nullptr);
+  ~Display();
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+
+  // Shows the last frame in the window (nothing to do offscreen) and follows window resizes.
+  void Present();
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool offscreen() const { return offscreen_; }
+  bool gles() const { return gles_; }
+  const std::string& glVersion() const { return version_; }
+  SDL_Window* window() const { return window_; }
+
+ private:
+  Display() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  int width_ = 0, height_ = 0;
+  bool offscreen_ = false;
+  bool gles_ = false;
+  std::string version_;
+};
+
+}  // namespace engine
