@@ -10,6 +10,7 @@
 #include "app/FramePacer.h"
 #include "app/StateDump.h"
 #include "content/ContentRegistry.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -72,8 +73,10 @@ int App::Run() {
   const bool headless = options_.headless;
   const bool wantsWindow = !headless || options_.render;
   if (headless) {
-    // No sound device is needed or wanted; the mixer still runs on the dummy driver.
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // No sound device is needed or wanted: the mixer runs on the dummy driver, or on "disk"
+    // when a test asked for it to capture the samples.
+    const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+    if (!driver || std::string(driver) != "disk") SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
   SdlSession sdl(SDL_INIT_EVENTS | SDL_INIT_TIMER | (wantsWindow ? SDL_INIT_VIDEO : 0u));
   if (!sdl.ok) {
@@ -93,6 +96,9 @@ int App::Run() {
   }
 
   uint64_t seed = options_.seed ? *options_.seed : headless ? kHeadlessSeed : SDL_GetPerformanceCounter();
+  // The window outlives the runtime, so whatever the game holds on the GPU goes while its
+  // context is still there.
+  AppWindow window;
   engine::Runtime runtime(seed);
   // Preferences load before any scene code can read them.
   if (!runtime.GetSystem<engine::Storage>().SetDataDir(dataDir_)) {
@@ -100,7 +106,6 @@ int App::Run() {
     return 1;
   }
 
-  AppWindow window;
   if (wantsWindow) {
     if (!window.Open("zeph", kWidth, kHeight, headless, error)) {
       Report("cannot open a window: " + error);
@@ -112,6 +117,8 @@ int App::Run() {
     engine::Screen::Set(kWidth, kHeight, kHeadlessDpi);
   }
 
+  // Silent (the null backend) when no device opens; headless runs use the dummy driver.
+  runtime.GetSystem<engine::AudioSystem>().OpenDevice();
   engine::Input& input = runtime.GetSystem<engine::Input>();
   EventPump pump(runtime, input, window.window());
 

@@ -4,10 +4,8 @@
 #include <optional>
 
 #include "app/AppOptions.h"
-#include "engine/core/Runtime.h"
 #include "engine/services/Services.h"
 #include "engine/storage/Prefs.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
 namespace app {
@@ -43,13 +41,7 @@ AppHooks MakeAppHooks() {
     }
     return ConfigureServices(options, dataDir, error);
   };
-  hooks.locateElement = [](std::string_view name) -> std::optional<engine::Vec2> {
-    auto* ui = engine::Runtime::Current().FindSystem<engine::UiSystem>();
-    if (!ui) return std::nullopt;
-    engine::RectTransform* rect = ui->FindElement(std::string(name));
-    if (!rect) return std::nullopt;
-    return rect->ScreenCenter();
-  };
+  hooks.locateElement = engine::UiSystem::LocateElement;
   return hooks;
 }
 

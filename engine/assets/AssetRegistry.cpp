@@ -192,7 +192,12 @@ Object* AssetRegistry::LoadEntry(Entry& e) {
   ctx.file = file;
   ctx.key = e.key;
   // Reading may load the assets this one refers to; map entries stay where they are.
-  read(DataReader(*e.json, ctx));
+  try {
+    read(DataReader(*e.json, ctx));
+  } catch (const std::exception& ex) {
+    // A loader that reaches into the JSON itself may throw; that is bad content, not a crash.
+    DataReader(*e.json, ctx).Error({}, std::string("could not be read: ") + ex.what());
+  }
   e.errors.insert(e.errors.end(), ctx.errors.begin(), ctx.errors.end());
   if (ctx.failed) {
     // Kept alive, not handed out: an asset in a cycle with it may already point at it.

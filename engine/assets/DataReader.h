@@ -31,6 +31,7 @@ struct DataLoadContext {
   std::vector<std::string> errors;
 };
 
+// A reader lives only during its loader's call.
 class DataReader {
  public:
   DataReader(const DataJson& node, DataLoadContext& context, std::string path = "");

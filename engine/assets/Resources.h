@@ -14,13 +14,13 @@ class Resources {
   template <class T> static std::vector<T*> LoadAll(const std::string& folder) {
     std::vector<T*> out;
     for (auto& key : KeysBelow(folder))
-      if (auto* t = dynamic_cast<T*>(LoadQuiet(key))) out.push_back(t);
+      if (auto* t = dynamic_cast<T*>(LoadUnlessTemplate(key))) out.push_back(t);
     return out;
   }
 
  private:
   static std::vector<std::string> KeysBelow(const std::string& folder);
-  static Object* LoadQuiet(const std::string& key);
+  static Object* LoadUnlessTemplate(const std::string& key);
 };
 
 }  // namespace engine

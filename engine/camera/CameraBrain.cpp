@@ -3,6 +3,7 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
@@ -16,6 +17,13 @@ void CameraBrain::Apply(VirtualCamera& camera) {
   active_ = &camera;
   transform().SetPositionAndRotation(camera.statePosition(), camera.stateRotation());
   lens_ = camera.lens;
+  // Whether the view is orthographic stays the camera's own setting.
+  if (auto* cam = GetComponent<Camera>()) {
+    cam->fieldOfView = lens_.fieldOfView;
+    cam->orthographicSize = lens_.orthographicSize;
+    cam->nearClipPlane = lens_.nearClipPlane;
+    cam->farClipPlane = lens_.farClipPlane;
+  }
 }
 
 }  // namespace engine

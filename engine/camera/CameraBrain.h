@@ -1,6 +1,7 @@
 #pragma once
 // Sits on the real camera: after LateUpdate (and IK) it puts its object on the pose of the
-// live virtual camera of highest priority and takes over that camera's lens.
+// live virtual camera of highest priority and takes over that camera's lens (on the Camera
+// of its object, when there is one).
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Component.h"
 

@@ -238,6 +238,12 @@ void Runtime::ForEachLive(void (Component::*step)()) {
   }
 }
 
+std::vector<System*> Runtime::Systems() const {
+  // A copy: a hook may create a system (a click handler reaching a module first used there),
+  // which must not invalidate the walk. Systems live as long as the runtime.
+  return systemOrder_;
+}
+
 void Runtime::RunFrame(float realDelta) {
   std::optional<WalkGuard> walk(std::in_place, *this);
   // 1. Clocks.
@@ -251,7 +257,7 @@ void Runtime::RunFrame(float realDelta) {
   // 2. Work handed over from other threads, scene loads, input.
   executor_->Drain();
   scenes_->Tick();
-  for (System* s : systemOrder_) s->OnBeginFrame();
+  for (System* s : Systems()) s->OnBeginFrame();
   scheduler_->Resume(Phase::BeginFrame);
   RunStarts();
 
@@ -264,7 +270,7 @@ void Runtime::RunFrame(float realDelta) {
     time_.inFixedStep = true;
     ForEachLive(&Component::FixedUpdate);
     scheduler_->Resume(Phase::FixedUpdate);
-    for (System* s : systemOrder_) s->OnFixedStep();
+    for (System* s : Systems()) s->OnFixedStep();
     scheduler_->Resume(Phase::AfterFixedStep);
     time_.inFixedStep = false;
     RunStarts();
@@ -277,17 +283,17 @@ void Runtime::RunFrame(float realDelta) {
   scheduler_->Resume(Phase::Update);
 
   // 5. Animation, LateUpdate, IK and cameras.
-  for (System* s : systemOrder_) s->OnAfterUpdate();
+  for (System* s : Systems()) s->OnAfterUpdate();
   ForEachLive(&Component::LateUpdate);
   scheduler_->Resume(Phase::LateUpdate);
-  for (System* s : systemOrder_) s->OnAfterLateUpdate();
+  for (System* s : Systems()) s->OnAfterLateUpdate();
 
   // 6. Render.
-  for (System* s : systemOrder_) s->OnRender();
+  for (System* s : Systems()) s->OnRender();
 
   // 7. End of frame.
   scheduler_->Resume(Phase::EndOfFrame);
-  for (System* s : systemOrder_) s->OnEndOfFrame();
+  for (System* s : Systems()) s->OnEndOfFrame();
   ProcessDestroys();
   walk.reset();
   Reap();
@@ -302,7 +308,7 @@ void Runtime::SetApplicationPaused(bool paused) {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i)
     if (components_[i]->live_ && !components_[i]->destroyed_) components_[i]->OnApplicationPause(paused);
-  for (System* s : systemOrder_) s->OnApplicationPause(paused);
+  for (System* s : Systems()) s->OnApplicationPause(paused);
   applicationPause.Raise(paused);
 }
 

@@ -95,6 +95,7 @@ class Runtime {
 
  private:
   void AddSystem(std::type_index type, std::unique_ptr<System> system);
+  std::vector<System*> Systems() const;
   void RunStarts();
   void ForEachLive(void (Component::*step)());
   void ProcessDestroys();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -17,8 +18,6 @@ namespace engine {
 namespace {
 
 using Json = nlohmann::json;
-
-enum StepKind { kDown, kMove, kUp, kKeyDown, kKeyUp };
 
 // Line where each element of the top-level array starts. nlohmann keeps no positions, and an
 // error that names the entry's line is what a script author needs.
@@ -82,17 +81,16 @@ std::string ReadEntry(const Json& j, ScriptEntry& e) {
     return "\"at\" must be a number of seconds, 0 or more";
   e.at = at->get<double>();
 
+  static const char* const kActions[] = {"tap", "down", "move", "up", "pinch", "click", "key", "quit"};
   const char* action = nullptr;
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (it.key() == "at") continue;
-    static const char* kActions[] = {"tap", "down", "move", "up", "pinch", "click", "key", "quit"};
-    bool known = false;
-    for (const char* k : kActions) known = known || it.key() == k;
-    if (!known) return "unknown field \"" + it.key() + "\"";
-    if (action) return std::string("one action per entry (has \"") + action + "\" and \"" + it.key() + "\")";
-    action = kActions[0];
+    const char* match = nullptr;
     for (const char* k : kActions)
-      if (it.key() == k) action = k;
+      if (it.key() == k) match = k;
+    if (!match) return "unknown field \"" + it.key() + "\"";
+    if (action) return std::string("one action per entry (has \"") + action + "\" and \"" + match + "\")";
+    action = match;
   }
   if (!action) return "no action (tap, down, move, up, pinch, click, key or quit)";
   const Json& v = j.at(action);
@@ -200,29 +198,31 @@ Vec2 InputScript::ToPixels(Vec2 n) const {
 
 void InputScript::Expand(const ScriptEntry& e) {
   using A = ScriptEntry::Action;
-  auto add = [&](int offset, int kind, int finger, Vec2 pos, std::string key = {}) {
+  auto add = [&](int offset, StepKind kind, int finger, Vec2 pos, std::string key = {}) {
     steps_.push_back({frame_ + offset, kind, finger, pos, std::move(key)});
   };
   switch (e.action) {
     case A::Tap:
-      add(0, kDown, 0, ToPixels(e.a));
-      add(1, kUp, 0, ToPixels(e.a));
+      add(0, StepKind::Down, 0, ToPixels(e.a));
+      add(1, StepKind::Up, 0, ToPixels(e.a));
       break;
-    case A::Down: add(0, kDown, 0, ToPixels(e.a)); break;
-    case A::Move: add(0, kMove, 0, ToPixels(e.a)); break;
-    case A::Up: add(0, kUp, 0, ToPixels(e.a)); break;
+    case A::Down: add(0, StepKind::Down, 0, ToPixels(e.a)); break;
+    case A::Move: add(0, StepKind::Move, 0, ToPixels(e.a)); break;
+    case A::Up: add(0, StepKind::Up, 0, ToPixels(e.a)); break;
     case A::Pinch: {
       Vec2 mid = (e.a + e.b) * 0.5f;
       Vec2 from[2] = {e.a, e.b};
-      Vec2 to[2] = {mid + (e.a - mid) * e.scale, mid + (e.b - mid) * e.scale};
+      // A finger cannot leave the screen, however wide the spread.
+      Vec2 to[2] = {glm::clamp(mid + (e.a - mid) * e.scale, Vec2(0), Vec2(1)),
+                    glm::clamp(mid + (e.b - mid) * e.scale, Vec2(0), Vec2(1))};
       const int moves = kPinchFrames - 2;
       for (int f = 0; f < 2; ++f) {
-        add(0, kDown, f, ToPixels(from[f]));
+        add(0, StepKind::Down, f, ToPixels(from[f]));
         for (int k = 1; k <= moves; ++k) {
           float t = static_cast<float>(k) / static_cast<float>(moves);
-          add(k, kMove, f, ToPixels(from[f] + (to[f] - from[f]) * t));
+          add(k, StepKind::Move, f, ToPixels(from[f] + (to[f] - from[f]) * t));
         }
-        add(kPinchFrames - 1, kUp, f, ToPixels(to[f]));
+        add(kPinchFrames - 1, StepKind::Up, f, ToPixels(to[f]));
       }
       break;
     }
@@ -232,13 +232,13 @@ void InputScript::Expand(const ScriptEntry& e) {
         error_ = source_ + ":" + std::to_string(e.line) + ": no active interface element named \"" + e.name + "\"";
         return;
       }
-      add(0, kDown, 0, *centre);
-      add(1, kUp, 0, *centre);
+      add(0, StepKind::Down, 0, *centre);
+      add(1, StepKind::Up, 0, *centre);
       break;
     }
     case A::Key:
-      add(0, kKeyDown, 0, {}, e.name);
-      add(1, kKeyUp, 0, {}, e.name);
+      add(0, StepKind::KeyDown, 0, {}, e.name);
+      add(1, StepKind::KeyUp, 0, {}, e.name);
       break;
     case A::Quit: quit_ = true; break;
   }
@@ -255,11 +255,11 @@ void InputScript::Feed(double now, Input& input) {
       continue;
     }
     switch (s.kind) {
-      case kDown: input.QueueFingerDown(s.finger, s.pos); break;
-      case kMove: input.QueueFingerMove(s.finger, s.pos); break;
-      case kUp: input.QueueFingerUp(s.finger, s.pos); break;
-      case kKeyDown: input.QueueKeyDown(s.key); break;
-      case kKeyUp: input.QueueKeyUp(s.key); break;
+      case StepKind::Down: input.QueueFingerDown(s.finger, s.pos); break;
+      case StepKind::Move: input.QueueFingerMove(s.finger, s.pos); break;
+      case StepKind::Up: input.QueueFingerUp(s.finger, s.pos); break;
+      case StepKind::KeyDown: input.QueueKeyDown(s.key); break;
+      case StepKind::KeyUp: input.QueueKeyUp(s.key); break;
     }
   }
   steps_ = std::move(later);

@@ -68,9 +68,11 @@ class InputScript : public System {
   bool quitRequested() const { return quit_; }
 
  private:
+  enum class StepKind { Down, Move, Up, KeyDown, KeyUp };
+  // One thing to feed on one frame; an entry expands into steps over the frames it spans.
   struct Step {
     long long frame;
-    int kind;  // see InputScript.cpp
+    StepKind kind;
     int finger;
     Vec2 pos;
     std::string key;

@@ -7,12 +7,15 @@ namespace engine {
 
 RectTransform* UiBehaviour::rectTransform() const {
   if (!rect_) rect_ = gameObject()->GetComponent<RectTransform>();
+  // Builders read it right after adding the component, before anything woke: make it now.
+  if (!rect_ && gameObject()->IsAlive() && !gameObject()->IsDestroyPending())
+    rect_ = gameObject()->AddComponent<RectTransform>();
   return rect_.Get();
 }
 
 void UiBehaviour::Awake() {
   RectTransform* rt = rectTransform();
-  if (!rt) rt = gameObject()->AddComponent<RectTransform>(), rect_ = rt;
+  if (!rt) return;
   Bind(rt->slots, true);
   OnUiAwake();
 }

@@ -28,7 +28,7 @@ struct UiSlots {
 
 class UiBehaviour : public Component {
  public:
-  // The element's RectTransform (added on wake when the object has none).
+  // The element's RectTransform (added on first use when the object has none).
   RectTransform* rectTransform() const;
   void Awake() override;
   void OnDestroy() override;

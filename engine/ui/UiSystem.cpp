@@ -91,8 +91,10 @@ RectTransform* UiSystem::FindElement(const std::string& name) {
 
 std::optional<Vec2> UiSystem::LocateElement(std::string_view name) {
   Runtime* rt = Runtime::TryCurrent();
-  if (!rt) return std::nullopt;
-  UiSystem& ui = rt->GetSystem<UiSystem>();
+  // Looked up, not created: callers run inside frame hooks.
+  UiSystem* found = rt ? rt->FindSystem<UiSystem>() : nullptr;
+  if (!found) return std::nullopt;
+  UiSystem& ui = *found;
   std::string key(name);
   if (RectTransform* e = ui.FindElement(key)) return e->ScreenCenter();
   for (auto& d : ui.documents_)

@@ -123,6 +123,17 @@ TEST_F(DataAssets, ReferenceToABrokenAssetFailsTheReferrerToo) {
                            LogLevel::Error));
 }
 
+TEST_F(DataAssets, LoaderThatThrowsFailsOnlyItsAsset) {
+  struct Raw : DataAsset {
+    int n = 0;
+  };
+  assets.RegisterDataType<Raw>("Raw", [](Raw& r, const DataReader& in) { r.n = in.json().at("n").get<int>(); });
+  Write("Raw", R"({"$type": "Raw"})");
+  LogCapture log;
+  EXPECT_EQ(Resources::Load<Raw>("Raw"), nullptr);
+  EXPECT_TRUE(log.Contains("Raw.json: asset 'Raw', field '(top)': could not be read", LogLevel::Error));
+}
+
 TEST_F(DataAssets, LoadingAsTheWrongTypeIsAnError) {
   Write("Items/Sword", kSword);
   LogCapture log;

@@ -3,6 +3,7 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "support/TestRuntime.h"
 
 using namespace engine;
@@ -13,7 +14,9 @@ struct Rig {
   testing_support::TestRuntime tr;
   SceneObject* anchor = SceneObject::Create("Anchor");
   VirtualCamera* vcam = SceneObject::Create("VirtualCamera")->AddComponent<VirtualCamera>();
-  CameraBrain* brain = SceneObject::Create("Main Camera")->AddComponent<CameraBrain>();
+  SceneObject* camera = SceneObject::Create("Main Camera");
+  Camera* cam = camera->AddComponent<Camera>();
+  CameraBrain* brain = camera->AddComponent<CameraBrain>();
   Rig() { vcam->follow = &anchor->transform(); }
   Vec3 CameraPosition() const { return brain->transform().position(); }
 };
@@ -80,7 +83,7 @@ TEST(VirtualCamera, BrainTakesTheLiveCameraOfHighestPriorityAfterLateUpdate) {
   rig.tr.Frames(2);
   EXPECT_EQ(updates, 2);
   updated.Remove(id);
-  EXPECT_FLOAT_EQ(rig.brain->lens().orthographicSize, 16);
+  EXPECT_FLOAT_EQ(rig.cam->orthographicSize, 16);
 
   auto* other = SceneObject::Create("Close")->AddComponent<VirtualCamera>();
   other->priority = 20;
@@ -88,7 +91,7 @@ TEST(VirtualCamera, BrainTakesTheLiveCameraOfHighestPriorityAfterLateUpdate) {
   other->transform().SetPosition({0, 50, 0});
   rig.tr.Frames(1);
   EXPECT_EQ(rig.brain->activeVirtualCamera(), other);
-  EXPECT_FLOAT_EQ(rig.brain->lens().fieldOfView, 30);
+  EXPECT_FLOAT_EQ(rig.cam->fieldOfView, 30);
   EXPECT_NEAR(rig.CameraPosition().y, 50, 1e-5f) << "a camera without a follow target stays where it is";
   other->SetEnabled(false);
   rig.tr.Frames(1);

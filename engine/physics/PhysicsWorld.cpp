@@ -1,0 +1,651 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/detail/WorldImpl.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+// --- The system ------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<WorldImpl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::OnFixedStep() { impl_->Step(); }
+void PhysicsWorld::Step() { impl_->Step(); }
+Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+void PhysicsWorld::SetGravity(const Vec3& g) {
+  impl_->gravity = g;
+  for (auto& b : impl_->bodies) impl_->ApplyGravity(b.get());
+}
+void PhysicsWorld::SetSolverIterations(int iterations) {
+  impl_->world.getSolverInfo().m_numIterations = std::max(1, iterations);
+}
+long long PhysicsWorld::stepCount() const { return impl_->steps; }
+uint64_t PhysicsWorld::StateHash() const { return impl_->StateHash(); }
+
+namespace physics_detail {
+
+namespace {
+
+// Child pairs inside compound bodies: the layer matrix and collider exceptions apply per child.
+bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
+  auto* a = static_cast<const ColliderHandle*>(s0->getUserPointer());
+  auto* b = static_cast<const ColliderHandle*>(s1->getUserPointer());
+  if (!a || !b) return true;
+  return a->world->PairAllowed(a, b);
+}
+
+const ObjectInfo* InfoOf(const btCollisionObject* o) {
+  return static_cast<const ObjectInfo*>(o->getUserPointer());
+}
+
+// Drag as a fraction of velocity lost per second, the way Bullet damps: v *= (1 - d)^dt, chosen
+// so one step matches v / (1 + drag * dt).
+float DampingFromDrag(float drag) {
+  if (drag <= 0) return 0;
+  float perStep = 1.0f / (1.0f + drag * kFixedStep);
+  return std::clamp(1.0f - std::pow(perStep, 1.0f / kFixedStep), 0.0f, 1.0f);
+}
+
+int Depth(const Transform& t) {
+  int d = 0;
+  for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+  return d;
+}
+
+Vec3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+
+bool SameScale(const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-5f))); }
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+  if ((a.getOrigin() - b.getOrigin()).length2() > 1e-10f) return false;
+  btQuaternion qa = a.getRotation(), qb = b.getRotation();
+  return std::fabs(qa.dot(qb)) > 1.0f - 1e-6f;
+}
+
+btTransform PoseOf(const Transform& t) { return ToBt(t.position(), t.rotation()); }
+
+// Pose of a collider: its object's pose moved by its centre (which scales with the object).
+btTransform ColliderPose(const ColliderHandle* c) {
+  const Transform& t = c->collider->transform();
+  Quat r = t.rotation();
+  Vec3 p = t.position() + r * (c->desc.center * t.lossyScale());
+  return ToBt(p, r);
+}
+
+}  // namespace
+
+int ColliderHandle::layer() const { return collider->gameObject()->layer(); }
+
+btTransform ColliderHandle::WorldPose() const {
+  if (object) return object->getWorldTransform();
+  if (body && body->rb) {
+    if (childIndex >= 0 && body->compound) return body->rb->getWorldTransform() * localPose;
+    return body->rb->getWorldTransform();
+  }
+  return ColliderPose(this);
+}
+
+bool WorldFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+  auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+  const ObjectInfo* i0 = InfoOf(o0);
+  const ObjectInfo* i1 = InfoOf(o1);
+  if (!i0 || !i1) return true;
+  if (!i0->body && !i1->body) return false;  // static against static
+  if (i0->body == i1->body) return false;    // a body's own triggers and meshes
+  if ((i0->body && !i0->body->body->detectCollisions()) || (i1->body && !i1->body->body->detectCollisions()))
+    return false;
+  if (i0->single && i1->single) return world_->PairAllowed(i0->single, i1->single);
+  return true;  // compound children are filtered pair by pair
+}
+
+WorldImpl::WorldImpl() {
+  world.setGravity(ToBt(gravity));
+  world.getPairCache()->setOverlapFilterCallback(&filter);
+  gCompoundChildShapePairCallback = &ChildPairAllowed;
+  gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
+  layerCollides.fill(~0u);
+  layerNames[Layers::kDefault] = "Default";
+  layerNames[Layers::kStabbing] = "Stabbing";
+  layerNames[Layers::kDetachedPart] = "DetachedPart";
+}
+
+WorldImpl::~WorldImpl() {
+  for (auto& j : joints) DestroyConstraint(j.get());
+  for (auto& c : colliders) {
+    if (c->object && c->placed) world.removeCollisionObject(c->object.get());
+    c->collider->handle_ = nullptr;
+  }
+  for (auto& b : bodies) {
+    if (b->inWorld) world.removeRigidBody(b->rb.get());
+    b->body->handle_ = nullptr;
+  }
+  for (auto& j : joints) j->joint->handle_ = nullptr;
+}
+
+bool WorldImpl::PairAllowed(const ColliderHandle* a, const ColliderHandle* b) const {
+  int la = a->layer(), lb = b->layer();
+  if (!(layerCollides[la] & (1u << lb))) return false;
+  if (!ignoredPairs.empty()) {
+    uint64_t x = a->collider->InstanceId(), y = b->collider->InstanceId();
+    if (ignoredPairs.count(PairKey{std::min(x, y), std::max(x, y)})) return false;
+  }
+  return true;
+}
+
+// --- Membership ------------------------------------------------------------------------------
+
+void WorldImpl::AddBody(RigidBody* body) {
+  if (body->handle_) return;
+  auto h = std::make_unique<BodyHandle>();
+  BodyHandle* b = h.get();
+  b->body = body;
+  b->world = this;
+  btRigidBody::btRigidBodyConstructionInfo ci(body->mass(), nullptr, &b->empty, btVector3(1, 1, 1));
+  b->rb = std::make_unique<btRigidBody>(ci);
+  btTransform pose = PoseOf(body->transform());
+  b->rb->setWorldTransform(pose);
+  b->rb->setInterpolationWorldTransform(pose);
+  b->rb->setFlags(b->rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  b->info.body = b;
+  b->rb->setUserPointer(&b->info);
+  body->handle_ = b;
+  ApplyMassProps(b);
+  ApplyBodySettings(b);
+  b->writtenVersion = body->transform().version();
+  bodies.push_back(std::move(h));
+  writeOrderDirty = true;
+  anyDirty = true;
+  MarkSubtreeColliders(body->transform());
+  MarkJointsOf(b);
+}
+
+void WorldImpl::RemoveBody(RigidBody* body) {
+  BodyHandle* b = body->handle_;
+  if (!b) return;
+  for (auto& j : joints)
+    if (j->own == b || j->connected == b) {
+      DestroyConstraint(j.get());
+      j->dirty = true;
+      anyDirty = true;
+    }
+  for (ColliderHandle* c : b->members) {
+    if (c->object && c->placed) world.removeCollisionObject(c->object.get());
+    c->placed = false;
+    c->body = nullptr;
+    c->childIndex = -1;
+    c->info.body = nullptr;
+    MarkColliderDirty(c);
+  }
+  if (b->inWorld) world.removeRigidBody(b->rb.get());
+  body->handle_ = nullptr;
+  writeOrder.clear();
+  writeOrderDirty = true;
+  bodies.erase(std::find_if(bodies.begin(), bodies.end(), [b](auto& p) { return p.get() == b; }));
+}
+
+void WorldImpl::AddCollider(Collider* collider) {
+  if (collider->handle_) return;
+  auto h = std::make_unique<ColliderHandle>();
+  h->collider = collider;
+  h->world = this;
+  h->info.single = h.get();
+  collider->handle_ = h.get();
+  colliders.push_back(std::move(h));
+  anyDirty = true;
+}
+
+void WorldImpl::RemoveCollider(Collider* collider) {
+  ColliderHandle* c = collider->handle_;
+  if (!c) return;
+  Unplace(c);
+  collider->handle_ = nullptr;
+  colliders.erase(std::find_if(colliders.begin(), colliders.end(), [c](auto& p) { return p.get() == c; }));
+}
+
+void WorldImpl::AddJoint(Joint* joint) {
+  if (joint->handle_) return;
+  auto h = std::make_unique<JointHandle>();
+  h->joint = joint;
+  joint->handle_ = h.get();
+  joints.push_back(std::move(h));
+  anyDirty = true;
+}
+
+void WorldImpl::RemoveJoint(Joint* joint) {
+  JointHandle* j = joint->handle_;
+  if (!j) return;
+  DestroyConstraint(j);
+  joint->handle_ = nullptr;
+  joints.erase(std::find_if(joints.begin(), joints.end(), [j](auto& p) { return p.get() == j; }));
+}
+
+void WorldImpl::MarkColliderDirty(ColliderHandle* c) {
+  c->dirty = true;
+  anyDirty = true;
+}
+
+// A joint waiting for its bodies tries again; joints already made do not need this body.
+void WorldImpl::MarkJointsOf(BodyHandle*) {
+  for (auto& j : joints)
+    if (!j->constraint) {
+      j->dirty = true;
+      anyDirty = true;
+    }
+}
+
+void WorldImpl::MarkSubtreeColliders(Transform& root) {
+  for (Collider* c : root.gameObject()->GetComponentsInChildren<Collider>(true))
+    if (c->handle_) MarkColliderDirty(c->handle_);
+}
+
+void WorldImpl::ApplyMassProps(BodyHandle* b) {
+  RigidBody* body = b->body;
+  btRigidBody* rb = b->rb.get();
+  int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+  if (body->isKinematic()) {
+    rb->setMassProps(0, btVector3(0, 0, 0));
+    rb->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    rb->setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    btVector3 inertia(0, 0, 0);
+    const btCollisionShape* shape = rb->getCollisionShape();
+    if (shape && shape != &b->empty)
+      shape->calculateLocalInertia(body->mass(), inertia);
+    else
+      inertia = btVector3(1, 1, 1) * (0.4f * body->mass() * 0.25f * 0.25f);  // a 0.5 m ball
+    rb->setMassProps(body->mass(), inertia);
+    rb->setCollisionFlags(flags);
+    if (rb->getActivationState() == DISABLE_DEACTIVATION) rb->forceActivationState(ACTIVE_TAG);
+  }
+  rb->updateInertiaTensor();
+  ApplyGravity(b);
+}
+
+void WorldImpl::ApplyGravity(BodyHandle* b) {
+  b->rb->setGravity(b->body->useGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
+}
+
+void WorldImpl::ApplyBodySettings(BodyHandle* b) {
+  RigidBody* body = b->body;
+  btRigidBody* rb = b->rb.get();
+  rb->setDamping(DampingFromDrag(body->drag()), DampingFromDrag(body->angularDrag()));
+  RigidbodyConstraints c = body->constraints();
+  auto free = [&](RigidbodyConstraints f) { return HasFlag(c, f) ? 0.0f : 1.0f; };
+  rb->setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
+                                free(RigidbodyConstraints::FreezePositionZ)));
+  rb->setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX), free(RigidbodyConstraints::FreezeRotationY),
+                                 free(RigidbodyConstraints::FreezeRotationZ)));
+}
+
+// Removing and adding an object drops its pairs with their contacts; adding finds the pairs
+// again through the filter, so a changed layer or exception applies at once.
+void WorldImpl::Readd(btCollisionObject* o) {
+  if (!o->getBroadphaseHandle()) return;  // not in the world yet
+  if (auto* rb = btRigidBody::upcast(o)) {
+    world.removeRigidBody(rb);
+    world.addRigidBody(rb, 1, -1);
+  } else {
+    world.removeCollisionObject(o);
+    world.addCollisionObject(o, 1, -1);
+  }
+}
+
+void WorldImpl::RefreshCollider(ColliderHandle* c) {
+  Flush();
+  if (!c->placed) return;
+  if (c->object)
+    Readd(c->object.get());
+  else if (c->body)
+    Readd(c->body->rb.get());
+}
+
+void WorldImpl::RefreshAll() {
+  Flush();
+  for (auto& b : bodies) Readd(b->rb.get());
+  for (auto& c : colliders)
+    if (c->object && c->placed) Readd(c->object.get());
+}
+
+// --- Placement -------------------------------------------------------------------------------
+
+BodyHandle* WorldImpl::FindHome(Collider* c) const {
+  for (Transform* t = &c->transform(); t; t = t->parent())
+    if (auto* rb = t->gameObject()->GetComponent<RigidBody>(); rb && rb->handle_) return rb->handle_;
+  return nullptr;
+}
+
+void WorldImpl::BuildShape(ColliderHandle* c, const Vec3& s) {
+  c->desc = c->collider->Describe();
+  const ColliderShape& d = c->desc;
+  c->shape.reset();
+  c->meshArray.reset();
+  switch (d.kind) {
+    case ColliderShape::Kind::Box: {
+      Vec3 he = glm::max(glm::abs(d.size) * s * 0.5f, Vec3(1e-4f));
+      auto box = std::make_unique<btBoxShape>(ToBt(he));
+      // The margin sits inside the box; keep it small against thin boxes.
+      box->setMargin(std::min(0.04f, 0.2f * std::min(he.x, std::min(he.y, he.z))));
+      c->shape = std::move(box);
+      break;
+    }
+    case ColliderShape::Kind::Sphere:
+      c->shape = std::make_unique<btSphereShape>(std::max(1e-4f, d.radius * std::max(s.x, std::max(s.y, s.z))));
+      break;
+    case ColliderShape::Kind::Capsule: {
+      int ax = d.direction;
+      float side = std::max(s[(ax + 1) % 3], s[(ax + 2) % 3]);
+      float r = std::max(1e-4f, d.radius * side);
+      float h = std::max(0.0f, d.height * s[ax] - 2 * r);
+      if (ax == 0)
+        c->shape = std::make_unique<btCapsuleShapeX>(r, h);
+      else if (ax == 2)
+        c->shape = std::make_unique<btCapsuleShapeZ>(r, h);
+      else
+        c->shape = std::make_unique<btCapsuleShape>(r, h);
+      break;
+    }
+    case ColliderShape::Kind::ConvexMesh: {
+      auto hull = std::make_unique<btConvexHullShape>();
+      if (d.mesh)
+        for (const Vec3& v : d.mesh->vertices) hull->addPoint(ToBt(v * s), false);
+      if (hull->getNumPoints() == 0) hull->addPoint(btVector3(0, 0, 0), false);
+      hull->recalcLocalAabb();
+      hull->setMargin(0.01f);
+      c->shape = std::move(hull);
+      break;
+    }
+    case ColliderShape::Kind::TriangleMesh: {
+      c->meshVertices.clear();
+      c->meshIndices.clear();
+      if (d.mesh) {
+        for (const Vec3& v : d.mesh->vertices) {
+          Vec3 p = v * s;
+          c->meshVertices.insert(c->meshVertices.end(), {p.x, p.y, p.z});
+        }
+        size_t nv = d.mesh->vertices.size();
+        for (size_t i = 0; i + 2 < d.mesh->indices.size(); i += 3) {
+          uint32_t a = d.mesh->indices[i], b = d.mesh->indices[i + 1], e = d.mesh->indices[i + 2];
+          if (a >= nv || b >= nv || e >= nv) {
+            Log::Error("MeshCollider '", c->collider->gameObject()->name, "': triangle ", i / 3,
+                       " has an index past the ", nv, " vertices; skipped");
+            continue;
+          }
+          c->meshIndices.insert(c->meshIndices.end(), {int(a), int(b), int(e)});
+        }
+      }
+      if (c->meshIndices.empty()) {
+        // Bullet cannot build a tree over nothing: an empty mesh collides with nothing.
+        c->shape = std::make_unique<btEmptyShape>();
+        break;
+      }
+      c->meshArray = std::make_unique<btTriangleIndexVertexArray>(
+          int(c->meshIndices.size() / 3), c->meshIndices.data(), int(3 * sizeof(int)),
+          int(c->meshVertices.size() / 3), c->meshVertices.data(), int(3 * sizeof(float)));
+      c->shape = std::make_unique<btBvhTriangleMeshShape>(c->meshArray.get(), true);
+      break;
+    }
+  }
+  c->shape->setUserPointer(c);
+  c->builtScale = s;
+  c->shapeDirty = false;
+}
+
+void WorldImpl::Unplace(ColliderHandle* c) {
+  if (c->object && c->placed) world.removeCollisionObject(c->object.get());
+  if (c->body) {
+    auto& m = c->body->members;
+    m.erase(std::remove(m.begin(), m.end(), c), m.end());
+    if (!c->object) {
+      c->body->shapeDirty = true;
+      anyDirty = true;
+      // Out of contacts and queries now, not at the next flush.
+      auto& ch = c->body->children;
+      if (std::find(ch.begin(), ch.end(), c) != ch.end()) RebuildBodyShape(c->body);
+    }
+  }
+  c->object.reset();
+  c->body = nullptr;
+  c->info.body = nullptr;
+  c->childIndex = -1;
+  c->placed = false;
+}
+
+void WorldImpl::Place(ColliderHandle* c) {
+  Unplace(c);
+  c->dirty = false;
+  Collider* col = c->collider;
+  if (!col->isActiveAndEnabled()) return;
+  BodyHandle* home = FindHome(col);
+  Vec3 scale = AbsScale(col->transform());
+  if (c->shapeDirty || !c->shape || !SameScale(scale, c->builtScale)) BuildShape(c, scale);
+  bool own = !home || col->isTrigger() || c->desc.kind == ColliderShape::Kind::TriangleMesh;
+  c->body = home;
+  c->seenVersion = col->transform().version();
+  if (home) home->members.push_back(c);
+  if (own) {
+    c->object = std::make_unique<btCollisionObject>();
+    c->object->setCollisionShape(c->shape.get());
+    c->object->setWorldTransform(ColliderPose(c));
+    c->object->setFriction(col->friction());
+    c->object->setRestitution(col->bounciness());
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (col->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    c->object->setCollisionFlags(flags);
+    c->info.body = home;
+    c->info.single = c;
+    c->object->setUserPointer(&c->info);
+    world.addCollisionObject(c->object.get(), 1, -1);
+  } else {
+    home->shapeDirty = true;
+  }
+  c->placed = true;
+}
+
+void WorldImpl::RebuildBodyShape(BodyHandle* b) {
+  b->shapeDirty = false;
+  btRigidBody* rb = b->rb.get();
+  b->children.clear();
+  for (ColliderHandle* c : b->members)
+    if (!c->object) b->children.push_back(c);
+  if (b->inWorld) world.removeRigidBody(rb);
+  std::unique_ptr<btCompoundShape> old = std::move(b->compound);
+  btTransform bodyPose = PoseOf(b->body->transform());
+  btTransform inv = bodyPose.inverse();
+  ColliderHandle* direct = nullptr;
+  if (b->children.size() == 1) {
+    ColliderHandle* c = b->children[0];
+    c->localPose = inv * ColliderPose(c);
+    if (SamePose(c->localPose, btTransform::getIdentity())) direct = c;
+  }
+  if (direct) {
+    rb->setCollisionShape(direct->shape.get());
+    direct->childIndex = 0;
+  } else if (b->children.empty()) {
+    rb->setCollisionShape(&b->empty);
+  } else {
+    b->compound = std::make_unique<btCompoundShape>(b->children.size() > 4);
+    for (size_t i = 0; i < b->children.size(); ++i) {
+      ColliderHandle* c = b->children[i];
+      c->localPose = inv * ColliderPose(c);
+      c->childIndex = int(i);
+      b->compound->addChildShape(c->localPose, c->shape.get());
+    }
+    rb->setCollisionShape(b->compound.get());
+  }
+  b->info.single = direct;
+  if (!b->children.empty()) {
+    rb->setFriction(b->children[0]->collider->friction());
+    rb->setRestitution(b->children[0]->collider->bounciness());
+  }
+  ApplyMassProps(b);
+  world.addRigidBody(rb, 1, -1);
+  b->inWorld = true;
+}
+
+void WorldImpl::Flush() {
+  if (!anyDirty) return;
+  anyDirty = false;
+  // Placing can mark more colliders (a body appearing claims its subtree): walk by index.
+  for (size_t i = 0; i < colliders.size(); ++i)
+    if (colliders[i]->dirty) Place(colliders[i].get());
+  for (auto& b : bodies)
+    if (b->shapeDirty) RebuildBodyShape(b.get());
+  for (size_t i = 0; i < joints.size(); ++i)
+    if (joints[i]->dirty) BuildJoint(joints[i].get());
+}
+
+// --- Stepping --------------------------------------------------------------------------------
+
+void WorldImpl::Step() {
+  Flush();
+  SyncBeforeStep();
+  world.stepSimulation(kFixedStep, 1, kFixedStep);
+  ++steps;
+  ProjectJoints();
+  WriteAfterStep();
+  CollectContacts();
+  DispatchContacts();
+}
+
+void WorldImpl::SyncTransforms() {
+  Flush();
+  for (auto& h : bodies) {
+    BodyHandle* b = h.get();
+    Transform& t = b->body->transform();
+    if (t.version() == b->writtenVersion) continue;
+    btRigidBody* rb = b->rb.get();
+    btTransform pose = PoseOf(t);
+    rb->setWorldTransform(pose);
+    // A kinematic body moves there during the step (its velocity is measured from where it was);
+    // a dynamic one jumps, and wakes to find where it landed.
+    if (!b->body->isKinematic()) {
+      rb->setInterpolationWorldTransform(pose);
+      rb->activate(true);
+    }
+    if (rb->getBroadphaseHandle()) world.updateSingleAabb(rb);
+    b->writtenVersion = t.version();
+  }
+  for (auto& h : colliders) {
+    ColliderHandle* c = h.get();
+    if (!c->placed) continue;
+    const Transform& t = c->collider->transform();
+    if (t.version() == c->seenVersion) continue;
+    c->seenVersion = t.version();
+    Vec3 scale = AbsScale(t);
+    if (!SameScale(scale, c->builtScale)) {
+      c->shapeDirty = true;
+      MarkColliderDirty(c);
+      continue;
+    }
+    if (c->object) {
+      c->object->setWorldTransform(ColliderPose(c));
+      world.updateSingleAabb(c->object.get());
+    } else if (c->body && c->body->compound) {
+      btTransform local = c->body->rb->getWorldTransform().inverse() * ColliderPose(c);
+      if (!SamePose(local, c->localPose)) {
+        c->localPose = local;
+        c->body->compound->updateChildTransform(c->childIndex, local, true);
+      }
+    } else if (c->body && !SamePose(c->body->rb->getWorldTransform().inverse() * ColliderPose(c),
+                                    btTransform::getIdentity())) {
+      c->body->shapeDirty = true;  // the one collider moved off the body's origin
+      anyDirty = true;
+    }
+  }
+  Flush();
+}
+
+void WorldImpl::SyncBeforeStep() {
+  SyncTransforms();
+  for (auto& h : bodies) {
+    BodyHandle* b = h.get();
+    btRigidBody* rb = b->rb.get();
+    if (b->hasMovePosition || b->hasMoveRotation) {
+      btTransform pose = rb->getWorldTransform();
+      if (b->hasMovePosition) pose.setOrigin(ToBt(b->movePosition));
+      if (b->hasMoveRotation) pose.setRotation(ToBt(b->moveRotation));
+      rb->setWorldTransform(pose);
+      b->hasMovePosition = b->hasMoveRotation = false;
+      b->teleport = true;  // written back after the step
+    }
+    if (b->body->isKinematic()) {
+      btVector3 lin, ang;
+      btTransformUtil::calculateVelocity(rb->getInterpolationWorldTransform(), rb->getWorldTransform(), kFixedStep,
+                                         lin, ang);
+      b->preVelocity = ToGlm(lin);
+      b->preAngular = ToGlm(ang);
+    } else {
+      b->preVelocity = ToGlm(rb->getLinearVelocity());
+      b->preAngular = ToGlm(rb->getAngularVelocity());
+    }
+  }
+}
+
+void WorldImpl::WriteAfterStep() {
+  if (writeOrderDirty) {
+    writeOrder.clear();
+    for (auto& b : bodies) {
+      b->depth = Depth(b->body->transform());
+      writeOrder.push_back(b.get());
+    }
+    std::stable_sort(writeOrder.begin(), writeOrder.end(),
+                     [](const BodyHandle* a, const BodyHandle* b) { return a->depth < b->depth; });
+    writeOrderDirty = false;
+  }
+  bool any = false;
+  for (BodyHandle* b : writeOrder) {
+    btRigidBody* rb = b->rb.get();
+    bool write = b->teleport || (!b->body->isKinematic() && rb->isActive());
+    b->teleport = false;
+    if (!write) continue;
+    const btTransform& pose = rb->getWorldTransform();
+    b->body->transform().SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+    any = true;
+  }
+  if (!any) return;
+  for (BodyHandle* b : writeOrder) {
+    const Transform& t = b->body->transform();
+    b->writtenVersion = t.version();
+    if (b->info.single && !b->info.single->object) b->info.single->seenVersion = t.version();
+  }
+}
+
+uint64_t WorldImpl::StateHash() const {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    for (int i = 0; i < 4; ++i) {
+      h ^= (bits >> (8 * i)) & 0xffu;
+      h *= 1099511628211ull;
+    }
+  };
+  for (auto& b : bodies) {
+    const btRigidBody* rb = b->rb.get();
+    const btTransform& t = rb->getWorldTransform();
+    btQuaternion q = t.getRotation();
+    for (int i = 0; i < 3; ++i) mix(t.getOrigin()[i]);
+    mix(q.x()), mix(q.y()), mix(q.z()), mix(q.w());
+    for (int i = 0; i < 3; ++i) mix(rb->getLinearVelocity()[i]);
+    for (int i = 0; i < 3; ++i) mix(rb->getAngularVelocity()[i]);
+  }
+  return h;
+}
+
+}  // namespace physics_detail
+}  // namespace engine
