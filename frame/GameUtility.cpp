@@ -25,6 +25,12 @@ bool GameUtility::ISTEST() {
 
 void GameUtility::ResetSettingsCache() { Settings().reset(); }
 
+void GameUtility::SetTestBuild(bool isTestBuild) {
+  auto settings = std::make_shared<Tovak::Zeph::BuildSettingsAsset>();
+  settings->isTestBuild = isTestBuild;
+  Settings() = std::move(settings);
+}
+
 Vec3 GameUtility::GetVectorFromAngle(float angle) {
   float a = angle * engine::Math::kDeg2Rad;
   return Vec3(std::cos(a), std::sin(a), 0);
