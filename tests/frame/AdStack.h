@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AdsFixture.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/services/AdMediation.h"
 #include "engine/services/AdOverlay.h"
