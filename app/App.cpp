@@ -4,8 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
-#include "app/AppWindow.h"
 #include "app/EventPump.h"
 #include "app/FramePacer.h"
 #include "app/StateDump.h"
@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/Display.h"
 #include "engine/storage/Storage.h"
 
 namespace app {
@@ -77,6 +78,8 @@ int App::Run() {
     // when a test asked for it to capture the samples.
     const char* driver = SDL_getenv("SDL_AUDIODRIVER");
     if (!driver || std::string(driver) != "disk") SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Rendering headless needs no X server: SDL's offscreen driver gives a GL context of its own.
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
   }
   SdlSession sdl(SDL_INIT_EVENTS | SDL_INIT_TIMER | (wantsWindow ? SDL_INIT_VIDEO : 0u));
   if (!sdl.ok) {
@@ -96,9 +99,10 @@ int App::Run() {
   }
 
   uint64_t seed = options_.seed ? *options_.seed : headless ? kHeadlessSeed : SDL_GetPerformanceCounter();
-  // The window outlives the runtime, so whatever the game holds on the GPU goes while its
-  // context is still there.
-  AppWindow window;
+  // The display outlives the runtime, so whatever the game holds on the GPU goes while its
+  // context is still there. The renderer draws through the display's GL context; without one
+  // it stays on the null backend.
+  std::unique_ptr<engine::Display> display;
   engine::Runtime runtime(seed);
   // Preferences load before any scene code can read them.
   if (!runtime.GetSystem<engine::Storage>().SetDataDir(dataDir_)) {
@@ -107,12 +111,18 @@ int App::Run() {
   }
 
   if (wantsWindow) {
-    if (!window.Open("zeph", kWidth, kHeight, headless, error)) {
+    engine::DisplayOptions displayOptions;
+    displayOptions.width = kWidth;
+    displayOptions.height = kHeight;
+    displayOptions.offscreen = headless;
+    displayOptions.title = "zeph";
+    display = engine::Display::Create(displayOptions, &error);
+    if (!display) {
       Report("cannot open a window: " + error);
       if (!headless) Report("without a display, run headless: zeph --headless --frames 120 --dump-state out.json");
       return 1;
     }
-    engine::Log::Info("zeph: ", window.contextDescription());
+    engine::Log::Info("zeph: ", display->glVersion());
   } else {
     engine::Screen::Set(kWidth, kHeight, kHeadlessDpi);
   }
@@ -120,7 +130,7 @@ int App::Run() {
   // Silent (the null backend) when no device opens; headless runs use the dummy driver.
   runtime.GetSystem<engine::AudioSystem>().OpenDevice();
   engine::Input& input = runtime.GetSystem<engine::Input>();
-  EventPump pump(runtime, input, window.window());
+  EventPump pump(runtime, input, display ? display->window() : nullptr);
 
   content::RegisterAll();
   if (hooks_.configure && !hooks_.configure(options_, dataDir_, error)) {
@@ -154,9 +164,8 @@ int App::Run() {
   for (;;) {
     double realDelta = pacer.Tick();
     if (!pump.Pump()) break;
-    window.Clear();
     runtime.RunFrame(headless ? kHeadlessFrame : static_cast<float>(realDelta));
-    window.Present();
+    if (display) display->Present();
     if (script && script->failed()) {
       Report(script->error());
       exitCode = 1;

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "app/AppOptions.h"
+#include "content/ContentRegistry.h"
+#include "engine/render/Renderer.h"
 #include "engine/services/Services.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/UiSystem.h"
@@ -39,9 +41,15 @@ AppHooks MakeAppHooks() {
       error = dataDir + ": cannot keep preferences there";
       return false;
     }
+    content::ApplyBuildSettings(options.testBuild);
     return ConfigureServices(options, dataDir, error);
   };
   hooks.locateElement = engine::UiSystem::LocateElement;
+  hooks.captureScreenshot = [](const std::string& path, std::string& error) {
+    if (engine::Renderer::Screenshot(path)) return true;
+    error = "--screenshot: cannot write the last frame to '" + path + "'";
+    return false;
+  };
   return hooks;
 }
 

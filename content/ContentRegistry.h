@@ -3,5 +3,8 @@
 namespace content {
 
 void RegisterAll();
+// The test-build switch: `forceTestBuild` (the --test-build option) turns it on; the value in
+// force is logged.
+void ApplyBuildSettings(bool forceTestBuild);
 
 }  // namespace content

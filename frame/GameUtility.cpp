@@ -10,9 +10,10 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-// Cached once found; a missing resource is looked up again on every read.
-std::shared_ptr<Tovak::Zeph::BuildSettingsAsset>& Settings() {
-  static std::shared_ptr<Tovak::Zeph::BuildSettingsAsset> settings;
+// Cached once found (it empties with the registry that owns it); a missing resource is looked
+// up again on every read.
+engine::Ref<Tovak::Zeph::BuildSettingsAsset>& Settings() {
+  static engine::Ref<Tovak::Zeph::BuildSettingsAsset> settings;
   return settings;
 }
 }  // namespace
@@ -23,13 +24,7 @@ bool GameUtility::ISTEST() {
   return s && s->isTestBuild;
 }
 
-void GameUtility::ResetSettingsCache() { Settings().reset(); }
-
-void GameUtility::SetTestBuild(bool isTestBuild) {
-  auto settings = std::make_shared<Tovak::Zeph::BuildSettingsAsset>();
-  settings->isTestBuild = isTestBuild;
-  Settings() = std::move(settings);
-}
+void GameUtility::ResetSettingsCache() { Settings().Reset(); }
 
 Vec3 GameUtility::GetVectorFromAngle(float angle) {
   float a = angle * engine::Math::kDeg2Rad;

@@ -58,8 +58,6 @@ class GameUtility {
   static bool ISTEST();
   // Forgets the cached build settings (a new runtime, a test).
   static void ResetSettingsCache();
-  // Sets the switch for this run, over the resource (a command-line flag, tests).
-  static void SetTestBuild(bool isTestBuild);
 
   static engine::Vec3 GetV3Zero() { return v3Zero; }
   static engine::Vec3 GetVectorFromAngle(float angle);

@@ -1,6 +1,10 @@
 #include "frame/SoundPrefab.h"
 
+#include "engine/assets/AssetRegistry.h"
+#include "engine/assets/DataReader.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
 
 ClipRef SoundPrefab::GetClip(SFX name) const {
   ClipRef found;
@@ -27,4 +31,53 @@ ClipRef SoundPrefab::GetMusicClip(Music m) const {
 ClipRef SoundPrefab::Pick(const std::vector<ClipRef>& list) {
   if (list.empty()) return nullptr;
   return list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
+}
+
+namespace {
+
+ClipRef FindClip(const engine::DataReader& r, const std::string& field, const std::string& name) {
+  auto* audio = engine::Runtime::Current().FindSystem<engine::AudioSystem>();
+  ClipRef clip = audio ? audio->FindClip(name) : nullptr;
+  if (!clip) r.Error(field, "no sound named '" + name + "'");
+  return clip;
+}
+
+std::vector<ClipRef> ClipList(const engine::DataReader& r, const std::string& field) {
+  std::vector<ClipRef> out;
+  for (auto& name : r.Get<std::vector<std::string>>(field, {}))
+    if (auto c = FindClip(r, field, name)) out.push_back(c);
+  return out;
+}
+
+}  // namespace
+
+void RegisterSoundPrefab(engine::AssetRegistry& registry) {
+  registry.RegisterDataType<SoundPrefab>("SoundPrefab", [](SoundPrefab& s, const engine::DataReader& r) {
+    for (auto& e : r.Elements("clips")) {
+      Sound sound;
+      sound.name = e.Enum<SFX>("name", {{"clickSFX", SFX::clickSFX},
+                                        {"spawnSFX", SFX::spawnSFX},
+                                        {"selectSFX", SFX::selectSFX},
+                                        {"syringer", SFX::syringer},
+                                        {"normalCollision", SFX::normalCollision}});
+      sound.clip = FindClip(e, "clip", e.Get<std::string>("clip"));
+      s.clips.push_back(sound);
+    }
+    for (auto& e : r.Elements("uiClips")) {
+      UISound sound;
+      sound.name = e.Enum<UISfx>("name", {{"popupSfx", UISfx::popupSfx}});
+      sound.clip = FindClip(e, "clip", e.Get<std::string>("clip"));
+      s.uiClips.push_back(sound);
+    }
+    s.ambientClips = ClipList(r, "ambientClips");
+    s.menuThemes = ClipList(r, "menuThemes");
+    s.battleThemes = ClipList(r, "battleThemes");
+    s.bossBattleThemes = ClipList(r, "bossBattleThemes");
+    s.menuEventThemes = ClipList(r, "menuEventThemes");
+    s.coinClips = ClipList(r, "coinClips");
+    s.winClips = ClipList(r, "winClips");
+    s.loseClips = ClipList(r, "loseClips");
+    s.manHitVoiceClips = ClipList(r, "manHitVoiceClips");
+    s.normalAttackClips = ClipList(r, "normalAttackClips");
+  });
 }

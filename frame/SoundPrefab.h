@@ -51,3 +51,10 @@ class SoundPrefab : public engine::DataAsset {
 
   static ClipRef Pick(const std::vector<ClipRef>& list);
 };
+
+namespace engine {
+class AssetRegistry;
+}
+// Teaches the registry to read the catalogue ("$type": "SoundPrefab"); clips are named by the
+// names the audio system knows them by.
+void RegisterSoundPrefab(engine::AssetRegistry& registry);

@@ -7,6 +7,7 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -250,21 +251,30 @@ void Engine(benchmark::State& state) {
   state.counters["state"] = double(digest % 1000003u);
 }
 
-BENCHMARK(Raw)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Engine)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+// Other work shares this machine: each size is run several times and the fastest run counts.
+// The first run pays for a cold machine and is not compared.
+void Sizes(benchmark::internal::Benchmark* b, bool warmUp) {
+  b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(warmUp ? 1 : 7)->ComputeStatistics("min", Fastest);
+}
+BENCHMARK(Raw)->Name("WarmUp")->Arg(10)->Apply([](benchmark::internal::Benchmark* b) { Sizes(b, true); });
+BENCHMARK(Raw)->Arg(10)->Arg(30)->Arg(100)->Apply([](benchmark::internal::Benchmark* b) { Sizes(b, false); });
+BENCHMARK(Engine)->Arg(10)->Arg(30)->Arg(100)->Apply([](benchmark::internal::Benchmark* b) { Sizes(b, false); });
 
 // Keeps each run's time so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> seconds;  // "Raw/30/iterations:3" -> CPU seconds per iteration (others share the machine)
+  std::map<std::string, double> seconds;  // fastest CPU seconds per 300 steps
   std::map<std::string, double> states;
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-        seconds[r.benchmark_name()] = r.cpu_accumulated_time / double(r.iterations);
-        auto st = r.counters.find("state");
-        if (st != r.counters.end()) states[r.benchmark_name()] = st->second.value;
-      }
+    for (const Run& r : runs) {
+      // Keyed by the family and size, e.g. "Raw/30".
+      std::string name = r.run_name.function_name + "/" + r.run_name.args;
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min") seconds[name] = r.GetAdjustedCPUTime() / 1e3;
+      auto st = r.counters.find("state");
+      if (r.run_type == Run::RT_Iteration && st != r.counters.end()) states[name] = st->second.value;
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -280,8 +290,8 @@ int main(int argc, char** argv) {
   for (int n : {10, 30, 100}) {
     // Built with snprintf: GCC 12 at -O3 warns falsely on string concatenation here.
     char rawName[64], engName[64];
-    std::snprintf(rawName, sizeof rawName, "Raw/%d/iterations:3", n);
-    std::snprintf(engName, sizeof engName, "Engine/%d/iterations:3", n);
+    std::snprintf(rawName, sizeof rawName, "Raw/%d", n);
+    std::snprintf(engName, sizeof engName, "Engine/%d", n);
     auto raw = reporter.seconds.find(rawName);
     auto eng = reporter.seconds.find(engName);
     if (raw == reporter.seconds.end() || eng == reporter.seconds.end()) continue;

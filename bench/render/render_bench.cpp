@@ -3,7 +3,9 @@
 //   CpuFrame: the renderer's own work (culling, sorting, batching, skinning palette, particle
 //             simulation, line ribbons) on the null backend.
 //   GlSubmit: the same frame on the GL backend offscreen, timing only the issuing of it (the
-//             wait for llvmpipe's rasterising is left out of the timing).
+//             wait for llvmpipe's rasterising is left out of the timing). llvmpipe shades
+//             vertices on the calling thread, so this is mostly the driver: profiles put the
+//             renderer's own code at about 1% of it.
 //   GlFrame:  the same, waiting for the GPU each frame.
 // Counters: draw calls and instances per frame. Pass --screenshot=FILE to save one GL frame.
 #include <benchmark/benchmark.h>

@@ -335,8 +335,8 @@ std::shared_ptr<AnimationClip> Die() {
   Pose lie = fall;
   lie.Set(B::Root, {0, 0, 88}).Set(B::HipL, {0, 0, 4}).Set(B::HipR, {0, 0, 10}).Set(B::KneeL, {0, 0, -8})
       .Set(B::KneeR, {0, 0, -20}).Set(B::Spine, {0, 0, 2}).Set(B::Head, {0, 20, 0})
-      .Set(B::ShoulderL, {-80, 0, 100}).Set(B::ShoulderR, {80, 0, 90}).Set(B::ElbowL, {0, 0, 20})
-      .Set(B::ElbowR, {0, 0, 35}).Root({-0.55f, -0.86f, 0});
+      .Set(B::ShoulderL, {-12, 0, -2}).Set(B::ShoulderR, {12, 0, 2}).Set(B::ElbowL, {0, 0, 6})
+      .Set(B::ElbowR, {0, 0, 10}).Root({-0.55f, -0.86f, 0});
   return Keyed("Die", false, {{0.0f, s}, {0.35f, buckle}, {0.75f, fall}, {0.95f, lie}, {1.3f, lie}});
 }
 

@@ -6,6 +6,58 @@ namespace content {
 
 using engine::Vec3;
 
+HumanoidParams HumanoidParams::LogCreature() {
+  HumanoidParams p;
+  p.headScale = 0.9f;
+  p.handScale = 1.1f;
+  p.bodyWidth = 1.45f;
+  p.limbThickness = 1.5f;
+  p.mass = 90;
+  p.skin = engine::Math::ColorFromHex(0x8B5E3C);
+  p.shirt = engine::Math::ColorFromHex(0x6F4A2D);
+  p.pants = engine::Math::ColorFromHex(0x5C3D24);
+  p.shoes = engine::Math::ColorFromHex(0x3E2A19);
+  p.belt = engine::Math::ColorFromHex(0xA27B52);
+  p.hair = engine::Math::ColorFromHex(0x4F7A3A);  // moss on top
+  return p;
+}
+
+HumanoidParams HumanoidParams::GiantMonster() {
+  HumanoidParams p;
+  p.height = 5.4f;
+  p.headScale = 1.0f;
+  p.handScale = 1.5f;
+  p.bodyWidth = 1.3f;
+  p.limbThickness = 1.4f;
+  p.mass = 2000;
+  p.skin = engine::Math::ColorFromHex(0x5E7F4E);
+  p.shirt = engine::Math::ColorFromHex(0x4C6A3E);
+  p.pants = engine::Math::ColorFromHex(0x3F3A33);
+  p.shoes = engine::Math::ColorFromHex(0x2E2A25);
+  p.belt = engine::Math::ColorFromHex(0x6B5B3E);
+  p.eyes = engine::Math::ColorFromHex(0xF2C94C);
+  p.hair = engine::Math::ColorFromHex(0x3D5232);
+  return p;
+}
+
+HumanoidParams HumanoidParams::PlushMonster() {
+  HumanoidParams p;
+  p.height = 1.3f;
+  p.headScale = 1.5f;
+  p.handScale = 1.4f;
+  p.bodyWidth = 1.25f;
+  p.limbThickness = 1.35f;
+  p.mass = 25;
+  p.skin = engine::Math::ColorFromHex(0xF4A6C6);
+  p.shirt = engine::Math::ColorFromHex(0xB8A4E3);
+  p.pants = engine::Math::ColorFromHex(0xB8A4E3);
+  p.shoes = engine::Math::ColorFromHex(0xF4A6C6);
+  p.belt = engine::Math::ColorFromHex(0xFFF1A8);
+  p.eyes = engine::Math::ColorFromHex(0x1C1C22);
+  p.hair = engine::Math::ColorFromHex(0xF4A6C6);
+  return p;
+}
+
 const std::array<HumanoidBoneInfo, kHumanoidBoneCount>& Humanoid::Bones() {
   // Chest, shoulders and neck over a pelvis at 0.98 m; arms hang to the wrists at 0.91 m,
   // legs reach the ankles at 0.08 m.

@@ -38,6 +38,15 @@ struct HumanoidParams {
   engine::Color belt = engine::Math::ColorFromHex(0x5A3B22);
   engine::Color eyes = engine::Math::ColorFromHex(0x1C1C22);
   engine::Color hair = engine::Math::ColorFromHex(0x4A3426);
+
+  // Starting points for the character families; templates adjust colours and size further.
+  static HumanoidParams Human() { return {}; }
+  // A walking log: a wide, thick trunk of a body in bark colours, a small head, stubby limbs.
+  static HumanoidParams LogCreature();
+  // A giant monster: three times a person, heavy, big hands, rough green hide.
+  static HumanoidParams GiantMonster();
+  // A plush monster: small and soft, a big head, pastel fur.
+  static HumanoidParams PlushMonster();
 };
 
 struct HumanoidBoneInfo {

@@ -23,7 +23,7 @@ namespace {
 
 enum class Shape { Box, Capsule, Sphere };
 
-struct PartSpec {
+struct PartDesign {
   Shape shape;
   Vec3 center;   // in the bone's space, reference frame
   Vec3 size;     // box size; capsule: (radius, height, -); sphere: (radius, -, -)
@@ -32,7 +32,7 @@ struct PartSpec {
   float bendLow, bendHigh, twist, swing;
 };
 
-PartSpec Spec(B b, const HumanoidParams& p) {
+PartDesign Design(B b, const HumanoidParams& p) {
   float w = p.bodyWidth, t = p.limbThickness, h = p.headScale, hand = p.handScale;
   switch (b) {
     case B::Root: return {Shape::Box, {0, -0.01f, 0}, {0.22f, 0.24f, 0.28f * w}, 11.0f, 0, 0, 0, 0};
@@ -68,10 +68,10 @@ std::array<RigidBody*, kHumanoidBoneCount> HumanoidRagdoll::BuildBodies(
   std::array<RigidBody*, kHumanoidBoneCount> bodies{};
   std::array<Collider*, kHumanoidBoneCount> colliders{};
   float total = 0;
-  for (int i = 0; i < kHumanoidBoneCount; ++i) total += Spec(static_cast<B>(i), params).mass;
+  for (int i = 0; i < kHumanoidBoneCount; ++i) total += Design(static_cast<B>(i), params).mass;
   for (int i = 0; i < kHumanoidBoneCount; ++i) {
     const auto& info = Humanoid::Bones()[static_cast<size_t>(i)];
-    PartSpec spec = Spec(static_cast<B>(i), params);
+    PartDesign design = Design(static_cast<B>(i), params);
     Transform* parent = info.parent < 0 ? &holder : &bodies[static_cast<size_t>(info.parent)]->transform();
     auto* part = SceneObject::Create(info.name, parent);
     part->tag = "Bodypart";
@@ -81,27 +81,27 @@ std::array<RigidBody*, kHumanoidBoneCount> HumanoidRagdoll::BuildBodies(
                                              bones[static_cast<size_t>(i)]->rotation());
     part->transform().SetLocalScale(Vec3(1));
     Collider* col = nullptr;
-    switch (spec.shape) {
+    switch (design.shape) {
       case Shape::Box: {
         auto* c = part->AddComponent<BoxCollider>();
-        c->SetCenter(spec.center);
-        c->SetSize(spec.size);
+        c->SetCenter(design.center);
+        c->SetSize(design.size);
         col = c;
         break;
       }
       case Shape::Capsule: {
         auto* c = part->AddComponent<CapsuleCollider>();
-        c->SetCenter(spec.center);
-        c->SetRadius(spec.size.x);
-        c->SetHeight(spec.size.y);
+        c->SetCenter(design.center);
+        c->SetRadius(design.size.x);
+        c->SetHeight(design.size.y);
         c->SetDirection(1);
         col = c;
         break;
       }
       case Shape::Sphere: {
         auto* c = part->AddComponent<SphereCollider>();
-        c->SetCenter(spec.center);
-        c->SetRadius(spec.size.x);
+        c->SetCenter(design.center);
+        c->SetRadius(design.size.x);
         col = c;
         break;
       }
@@ -109,7 +109,7 @@ std::array<RigidBody*, kHumanoidBoneCount> HumanoidRagdoll::BuildBodies(
     col->SetFriction(0.8f);
     colliders[static_cast<size_t>(i)] = col;
     auto* rb = part->AddComponent<RigidBody>();
-    rb->SetMass(params.mass * spec.mass / total);
+    rb->SetMass(params.mass * design.mass / total);
     rb->SetDrag(0.05f);
     rb->SetAngularDrag(0.5f);
     bodies[static_cast<size_t>(i)] = rb;
@@ -121,10 +121,10 @@ std::array<RigidBody*, kHumanoidBoneCount> HumanoidRagdoll::BuildBodies(
       j->SetSecondaryAxis(Vec3(0, 1, 0));
       for (int a = 0; a < 3; ++a) j->SetMotion(a, JointMotion::Locked);
       for (int a = 3; a < 6; ++a) j->SetMotion(a, JointMotion::Limited);
-      j->SetLowAngularXLimit(Limit(spec.bendLow));
-      j->SetHighAngularXLimit(Limit(spec.bendHigh));
-      j->SetAngularYLimit(Limit(spec.twist));
-      j->SetAngularZLimit(Limit(spec.swing));
+      j->SetLowAngularXLimit(Limit(design.bendLow));
+      j->SetHighAngularXLimit(Limit(design.bendHigh));
+      j->SetAngularYLimit(Limit(design.twist));
+      j->SetAngularZLimit(Limit(design.swing));
       j->SetEnableCollision(false);
       j->SetProjectionMode(JointProjectionMode::PositionAndRotation);
       if (jointsOut) (*jointsOut)[static_cast<size_t>(i)] = j;

@@ -102,9 +102,14 @@ class ServicesTestPanel : public Component {
     AdNetwork* net = &Services::Get().adNetwork();
     return [self, net, keep, what](std::shared_ptr<NetworkFullScreenAd> ad, std::optional<AdError> error) {
       if (ad) {
-        // Reload once it has been shown and closed.
+        // Reload once it has been shown and closed, or could not show.
         NetworkFullScreenAd::Listener l;
         l.onClosed = [self, net, what] {
+          net->RunOnMainThread([self, what] {
+            if (auto* p = self.Get()) p->Reload(what);
+          });
+        };
+        l.onFailedToShow = [self, net, what](const AdError&) {
           net->RunOnMainThread([self, what] {
             if (auto* p = self.Get()) p->Reload(what);
           });

@@ -59,7 +59,7 @@ void Animator::OnDisable() {
 
 int Animator::Param(const std::string& name, const char* what) const {
   int i = controller_ ? controller_->ParameterIndex(name) : -1;
-  if (i < 0 && gameObject())
+  if (i < 0 && gameObject() && warned_.insert(std::string(what) + ":" + name).second)
     Log::Warning("Animator on '", gameObject()->name, "': no ", what, " parameter '", name, "'",
                  controller_ ? " in controller '" + controller_->name() + "'" : std::string(" (no controller)"));
   return i;
@@ -298,7 +298,7 @@ void Animator::SampleLayer(int layer) {
       if (!curve->positions.empty()) p.position = AnimationClip::Sample(curve->positions, t), p.positionWeight = 1;
     }
   }
-  if (r.blendElapsed < r.blendDuration) {
+  if (r.blendElapsed < r.blendDuration && r.from.size() == target.size()) {
     float w = Math::Clamp01(r.blendElapsed / r.blendDuration);
     for (size_t i = 0; i < target.size(); ++i) {
       const Pose& a = r.from[i];
@@ -370,7 +370,7 @@ void Animator::Dispatch(const std::vector<AnimationEvent>& events, const std::ve
     if (!self || !isActiveAndEnabled()) return;  // a handler switched us off
     auto* handlers = gameObject()->GetComponent<AnimationEventHandlers>();
     if (handlers && handlers->Dispatch(events[i])) continue;
-    if (warned_.insert(events[i].functionName).second)
+    if (warned_.insert("event:" + events[i].functionName).second)
       Log::Warning("Animator on '", gameObject()->name, "': animation event '", events[i].functionName,
                    "' of clip '", clips[i], "' has no handler");
   }

@@ -101,7 +101,8 @@ class Animator : public Component {
   // Per state of each layer: the bone index of each of its clip's curves.
   std::vector<std::vector<std::vector<std::pair<int, const BoneCurve*>>>> stateBones_;
   bool bound_ = false;
-  std::unordered_set<std::string> warned_;
+  // Names already reported (a missing parameter or handler is said once, not every frame).
+  mutable std::unordered_set<std::string> warned_;
 };
 
 }  // namespace engine

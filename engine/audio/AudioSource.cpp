@@ -17,7 +17,8 @@ float AudioSource::Level(float scale) const {
 }
 
 bool AudioSource::MainActive() const {
-  return main_ >= 0 && Audio().IsActive(main_) && Audio().Serial(main_) == mainSerial_;
+  auto* a = main_ >= 0 ? Runtime::Current().FindSystem<AudioSystem>() : nullptr;
+  return a && a->IsActive(main_) && a->Serial(main_) == mainSerial_;
 }
 
 void AudioSource::Play() {
@@ -49,7 +50,8 @@ void AudioSource::UnPause() {
 }
 
 void AudioSource::Stop() {
-  Audio().StopAll(this);
+  // Looked up, not created: nothing plays without the system (and teardown calls this).
+  if (auto* a = Runtime::Current().FindSystem<AudioSystem>()) a->StopAll(this);
   main_ = -1;
   paused_ = false;
 }

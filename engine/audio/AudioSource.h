@@ -1,7 +1,8 @@
 #pragma once
 // A sound player on a scene object: one main clip (Play, Pause, UnPause, Stop, loop, time) and
-// any number of overlapping one-shots. Volume, mute and loop are read when it plays; volume and
-// mute changes reach playing sounds within the frame.
+// any number of overlapping one-shots. Pitch and loop are read when a sound starts; volume and
+// mute changes reach playing sounds within the frame. Switching the source off stops it;
+// switching it on plays the clip when playOnAwake is set.
 #include <memory>
 
 #include "engine/core/Component.h"

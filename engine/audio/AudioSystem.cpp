@@ -29,6 +29,7 @@ AudioSystem::~AudioSystem() {
 }
 
 bool AudioSystem::OpenDevice() {
+  if (dynamic_cast<SdlMixerBackend*>(backend_.get())) return true;
   auto b = SdlMixerBackend::Open(kChannels);
   if (!b) {
     Log::Error("Audio: playing silently");

@@ -1,5 +1,6 @@
 #pragma once
-// What a contact callback receives: the other side of the contact and how it came in.
+// What a contact callback receives: the other side of the contact and how it came in. It is
+// valid during the call only; copy what must be kept.
 #include <vector>
 
 #include "engine/physics/PhysicsTypes.h"

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collision.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/detail/WorldImpl.h"
 #include "engine/physics/RigidBody.h"
 
@@ -19,25 +20,6 @@ const ObjectInfo* InfoOf(const btCollisionObject* o) {
 }
 
 bool IsDynamic(const ColliderHandle* c) { return c->body && !c->body->body->isKinematic(); }
-
-enum class ContactPhase { Enter, Stay, Exit };
-
-// The components that hear about a contact of `c`: its object's, then its body's object's.
-std::vector<Ref<Component>> Listeners(Collider* c, RigidBody* body) {
-  std::vector<Ref<Component>> out;
-  auto add = [&out](SceneObject* o) {
-    if (!o || !o->IsAlive()) return;
-    for (auto& comp : o->components()) out.emplace_back(comp.get());
-  };
-  SceneObject* own = c->gameObject();
-  add(own);
-  if (body && body->gameObject() != own) add(body->gameObject());
-  return out;
-}
-
-bool CanHear(Component* c) {
-  return c && c->IsAlive() && !c->IsDestroyPending() && c->gameObject()->activeInHierarchy();
-}
 
 }  // namespace
 
@@ -58,44 +40,74 @@ ColliderHandle* WorldImpl::ResolveShape(const btCollisionObjectWrapper* w, int i
   return Resolve(w->getCollisionObject(), index);
 }
 
+namespace {
+
+// Ready to hear a callback: alive, not on its way out, on an active object.
+bool CanHear(Component* c) {
+  return c->IsAlive() && !c->IsDestroyPending() && c->gameObject()->activeInHierarchy();
+}
+
+// Calls `call` on every component of the collider's object, then of its body's object when that
+// is another one. Walks by index: handlers may add components or destroy things, and nothing is
+// freed before the end of the frame.
+template <class F>
+void ForListeners(Collider* self, RigidBody* body, const Ref<Collider>& a, const Ref<Collider>& b, F&& call) {
+  SceneObject* objects[2] = {self->gameObject(), nullptr};
+  if (body && body->IsAlive() && body->gameObject() != objects[0]) objects[1] = body->gameObject();
+  for (SceneObject* o : objects) {
+    if (!o || !o->IsAlive()) continue;
+    for (size_t i = 0; i < o->components().size(); ++i) {
+      if (!a || !b || !o->IsAlive()) return;
+      Component* c = o->components()[i].get();
+      if (CanHear(c)) call(c);
+    }
+  }
+}
+
+}  // namespace
+
 void WorldImpl::CollectContacts() {
   previous.swap(current);
-  current.clear();
-  currentIndex.clear();
+  // Slots are reused step to step, keeping their point buffers.
+  size_t used = 0;
   int n = dispatcher.getNumManifolds();
   for (int m = 0; m < n; ++m) {
     btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
     int count = man->getNumContacts();
     if (count == 0) continue;
-    const btCollisionObject* o0 = man->getBody0();
-    const btCollisionObject* o1 = man->getBody1();
-    for (int p = 0; p < count; ++p) {
+    int first = -1;
+    for (int p = 0; p < count && first < 0; ++p)
+      if (man->getContactPoint(p).getDistance() <= kTouching) first = p;
+    if (first < 0) continue;
+    // Each manifold is one collider pair: compounds keep one manifold per child pair.
+    const btManifoldPoint& head = man->getContactPoint(first);
+    ColliderHandle* c0 = Resolve(man->getBody0(), head.m_index0);
+    ColliderHandle* c1 = Resolve(man->getBody1(), head.m_index1);
+    if (!c0 || !c1 || c0 == c1 || !c0->placed || !c1->placed) continue;
+    bool t0 = c0->collider->isTrigger(), t1 = c1->collider->isTrigger();
+    bool trigger = t0 || t1;
+    if (t0 && t1) continue;
+    if (trigger ? (!c0->body && !c1->body) : (!IsDynamic(c0) && !IsDynamic(c1))) continue;
+    bool swap = c0->collider->InstanceId() > c1->collider->InstanceId();
+    ColliderHandle* a = swap ? c1 : c0;
+    ColliderHandle* b = swap ? c0 : c1;
+    if (used == current.size()) current.emplace_back();
+    ContactPair& pair = current[used++];
+    pair.key = PairKey{a->collider->InstanceId(), b->collider->InstanceId()};
+    pair.a = a->collider;
+    pair.b = b->collider;
+    pair.bodyA = a->body ? a->body->body : nullptr;
+    pair.bodyB = b->body ? b->body->body : nullptr;
+    pair.trigger = trigger;
+    pair.collision = !trigger;
+    pair.points.clear();
+    pair.impulse = 0;
+    pair.relativeVelocity = Vec3(0);
+    pair.impulseNormal = Vec3(0);
+    if (trigger) continue;
+    for (int p = first; p < count; ++p) {
       const btManifoldPoint& pt = man->getContactPoint(p);
       if (pt.getDistance() > kTouching) continue;
-      ColliderHandle* c0 = Resolve(o0, pt.m_index0);
-      ColliderHandle* c1 = Resolve(o1, pt.m_index1);
-      if (!c0 || !c1 || c0 == c1 || !c0->placed || !c1->placed) continue;
-      bool trigger = c0->collider->isTrigger() || c1->collider->isTrigger();
-      if (trigger && c0->collider->isTrigger() && c1->collider->isTrigger()) continue;
-      if (trigger ? (!c0->body && !c1->body) : (!IsDynamic(c0) && !IsDynamic(c1))) continue;
-      bool swap = c0->collider->InstanceId() > c1->collider->InstanceId();
-      ColliderHandle* a = swap ? c1 : c0;
-      ColliderHandle* b = swap ? c0 : c1;
-      PairKey key{a->collider->InstanceId(), b->collider->InstanceId()};
-      auto [it, fresh] = currentIndex.emplace(key, current.size());
-      if (fresh) {
-        ContactPair pair;
-        pair.key = key;
-        pair.a = a->collider;
-        pair.b = b->collider;
-        pair.bodyA = a->body ? a->body->body : nullptr;
-        pair.bodyB = b->body ? b->body->body : nullptr;
-        pair.trigger = trigger;
-        pair.collision = !trigger;
-        current.push_back(std::move(pair));
-      }
-      ContactPair& pair = current[it->second];
-      if (trigger) continue;
       // Bullet's normal points from object 1 toward object 0; ours from b toward a.
       btVector3 nb = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
       btVector3 mid = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
@@ -118,16 +130,25 @@ void WorldImpl::CollectContacts() {
       pair.points.push_back(cp);
     }
   }
+  current.resize(used);
   std::sort(current.begin(), current.end(), [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
+  // Should two manifolds ever name the same pair, they become one.
+  size_t out = 0;
+  for (size_t i = 0; i < current.size(); ++i) {
+    if (out > 0 && current[out - 1].key == current[i].key) {
+      ContactPair& into = current[out - 1];
+      into.points.insert(into.points.end(), current[i].points.begin(), current[i].points.end());
+      into.impulse += current[i].impulse;
+      continue;
+    }
+    if (out != i) std::swap(current[out], current[i]);
+    ++out;
+  }
+  current.resize(out);
 }
 
 void WorldImpl::DispatchContacts() {
-  struct Event {
-    ContactPhase phase;
-    const ContactPair* pair;
-  };
-  std::vector<Event> events;
-  events.reserve(current.size() + 4);
+  events.clear();
   size_t i = 0, k = 0;
   while (i < current.size() || k < previous.size()) {
     if (k == previous.size() || (i < current.size() && current[i].key < previous[k].key)) {
@@ -150,29 +171,26 @@ void WorldImpl::DispatchContacts() {
   // Handlers may deactivate or destroy anything, free joints or run queries: everything is
   // checked again before each call, and nothing of Bullet is touched while they run.
   auto inPlay = [](Collider* c) { return c && c->handle() && c->handle()->placed; };
-  for (const Event& e : events) {
+  Collision& col = scratch;
+  for (const ContactEvent& e : events) {
     const ContactPair& p = *e.pair;
     Collider* a = p.a.Get();
     Collider* b = p.b.Get();
     if (!a || !b) continue;
     if (e.phase != ContactPhase::Exit && (!inPlay(a) || !inPlay(b))) continue;
     for (int side = 0; side < 2; ++side) {
+      if (!p.a || !p.b) break;
       Collider* self = side == 0 ? a : b;
       Collider* other = side == 0 ? b : a;
       RigidBody* selfBody = side == 0 ? p.bodyA.Get() : p.bodyB.Get();
-      if (!p.a || !p.b) break;
       if (p.trigger) {
-        for (const Ref<Component>& r : Listeners(self, selfBody)) {
-          if (!p.a || !p.b) break;
-          Component* c = r.Get();
-          if (!CanHear(c)) continue;
+        ForListeners(self, selfBody, p.a, p.b, [&](Component* c) {
           if (e.phase == ContactPhase::Enter) c->OnTriggerEnter(other);
           else if (e.phase == ContactPhase::Stay) c->OnTriggerStay(other);
           else c->OnTriggerExit(other);
-        }
+        });
         continue;
       }
-      Collision col;
       col.thisCollider = self;
       col.collider = other;
       col.rigidbody = side == 0 ? p.bodyB.Get() : p.bodyA.Get();
@@ -180,22 +198,20 @@ void WorldImpl::DispatchContacts() {
       float sign = side == 0 ? 1.0f : -1.0f;
       col.relativeVelocity = p.relativeVelocity * sign;
       col.impulse = p.impulseNormal * (p.impulse * sign);
+      col.contacts.clear();
       if (e.phase != ContactPhase::Exit) {
-        col.contacts = p.points;
+        col.contacts.assign(p.points.begin(), p.points.end());
         if (side == 1)
           for (ContactPoint& cp : col.contacts) {
             cp.normal = -cp.normal;
             std::swap(cp.thisCollider, cp.otherCollider);
           }
       }
-      for (const Ref<Component>& r : Listeners(self, selfBody)) {
-        if (!p.a || !p.b) break;
-        Component* c = r.Get();
-        if (!CanHear(c)) continue;
+      ForListeners(self, selfBody, p.a, p.b, [&](Component* c) {
         if (e.phase == ContactPhase::Enter) c->OnCollisionEnter(col);
         else if (e.phase == ContactPhase::Stay) c->OnCollisionStay(col);
         else c->OnCollisionExit(col);
-      }
+      });
     }
   }
 }

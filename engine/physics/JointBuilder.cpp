@@ -47,6 +47,7 @@ void WorldImpl::DestroyConstraint(JointHandle* j) {
   j->radial.reset();
   j->constraint.reset();
   j->own = j->connected = nullptr;
+  j->projected = nullptr;
 }
 
 void WorldImpl::BuildJoint(JointHandle* j) {
@@ -127,6 +128,7 @@ void WorldImpl::BuildJoint(JointHandle* j) {
   }
   j->own = own;
   j->connected = conn;
+  if (auto* cj = dynamic_cast<ConfigurableJoint*>(joint)) j->projected = cj;
   bool noCollision = !joint->enableCollision();
   world.addConstraint(j->constraint.get(), noCollision);
   if (j->radial) world.addConstraint(j->radial.get(), false);
@@ -170,9 +172,8 @@ void WorldImpl::RetuneJoint(JointHandle* j) {
 void WorldImpl::ProjectJoints() {
   for (auto& h : joints) {
     JointHandle* j = h.get();
-    if (!j->constraint || !j->own) continue;
-    auto* cj = dynamic_cast<ConfigurableJoint*>(j->joint);
-    if (!cj || cj->projectionMode() != JointProjectionMode::PositionAndRotation) continue;
+    ConfigurableJoint* cj = j->projected;
+    if (!cj || !j->own || cj->projectionMode() != JointProjectionMode::PositionAndRotation) continue;
     btRigidBody* own = j->own->rb.get();
     if (!own->isActive() || j->own->body->isKinematic()) continue;
     btTransform connPose = j->connected ? j->connected->rb->getWorldTransform() : btTransform::getIdentity();

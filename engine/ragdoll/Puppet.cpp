@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -32,6 +33,11 @@ bool Near(float a, float b) { return std::fabs(a - b) <= 1e-4f * std::max(1.0f, 
 // --- Set-up ------------------------------------------------------------------------------------
 
 int Puppet::AddMuscle(RigidBody* body, ConfigurableJoint* joint, Transform* target, int parentMuscle) {
+  if (parentMuscle >= muscleCount() || parentMuscle < -1) {
+    Log::Error("Puppet on '", gameObject() ? gameObject()->name : std::string("?"), "': muscle ", muscleCount(),
+               " names parent ", parentMuscle, ", which is not an earlier muscle; it gets none");
+    parentMuscle = -1;
+  }
   Muscle m;
   m.body = body;
   m.joint = joint;
@@ -105,7 +111,19 @@ void Puppet::SetState(PuppetState state) {
   if (state_ == state) return;
   PuppetState was = state_;
   state_ = state;
-  if (state == PuppetState::Alive) stateFade_ = 1;
+  if (state == PuppetState::Alive) {
+    stateFade_ = 1;
+    // The bones still show the corpse: give them back the animation's pose, so a revived
+    // puppet moved to its target stands.
+    if (animatedLocal_.size() == muscles_.size())
+      for (size_t i = 0; i < muscles_.size(); ++i)
+        if (Transform* t = muscles_[i].target.Get()) {
+          t->SetLocalPosition(animatedLocal_[i].position);
+          t->SetLocalRotation(animatedLocal_[i].rotation);
+        }
+    animatedLocal_.clear();
+    for (PuppetBehaviour* b : behaviours_) b->OnPuppetRevived();
+  }
   ApplyBodyModes();
   // Woken bodies start where the pose is, not where they slept.
   if (was == PuppetState::Frozen) MoveToTarget();
@@ -182,11 +200,16 @@ void Puppet::FollowRagdoll() {
     Vec3 shift = bonePos - root.target->position();
     shift.y = 0;
     if (glm::length(shift) > 1e-6f) {
+      // A root carried by a body (the character's mover) moves with its body.
       if (auto* rb = tr->gameObject()->GetComponent<RigidBody>())
         rb->SetPosition(rb->position() + shift);
-      tr->SetPosition(tr->position() + shift);
+      else
+        tr->SetPosition(tr->position() + shift);
     }
   }
+  animatedLocal_.assign(muscles_.size(), BonePose{});
+  for (size_t i = 0; i < muscles_.size(); ++i)
+    if (Transform* t = muscles_[i].target.Get()) animatedLocal_[i] = {t->localPosition(), t->localRotation()};
   for (size_t i = 0; i < muscles_.size(); ++i) {
     Muscle& m = muscles_[i];
     if (!m.connected || !m.body || !m.target) continue;
@@ -286,7 +309,6 @@ void Puppet::MoveToTarget() {
     if (!b || !m.connected || !m.target) continue;
     b->SetPosition(m.targetPosition);
     b->SetRotation(m.targetRotation);
-    b->transform().SetPositionAndRotation(m.targetPosition, m.targetRotation);
     if (!b->isKinematic()) {
       b->SetVelocity(Vec3(0));
       b->SetAngularVelocity(Vec3(0));

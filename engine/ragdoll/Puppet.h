@@ -110,6 +110,8 @@ class Puppet : public Component {
   PuppetMode mode_ = PuppetMode::Active;
   float stateFade_ = 1;  // 1 alive, to 0 when dead
   std::vector<BonePose> blendFrom_;
+  // The animated local pose of each bone before the ragdoll's pose was written over it.
+  std::vector<BonePose> animatedLocal_;
   float blendWeight_ = 1;
   bool targetsRead_ = false;
 };

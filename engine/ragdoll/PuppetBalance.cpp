@@ -1,7 +1,9 @@
 #include "engine/ragdoll/PuppetBalance.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/Transform.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 
@@ -49,7 +51,8 @@ void PuppetBalance::OnPuppetFixedStep(float dt) {
       p->pinMultiplier = 1;
       p->muscleMultiplier = 1;
       if (!active || p->pinWeight <= 0) break;
-      float allowed = knockOutDistance * pinWeightThreshold;
+      // Measured at the ragdoll's own size: a giant's hands lag further in metres.
+      float allowed = knockOutDistance * pinWeightThreshold * std::fabs(p->transform().lossyScale().y);
       for (int i = 0; i < p->muscleCount(); ++i) {
         const Muscle& m = p->muscles()[static_cast<size_t>(i)];
         if (!m.connected || !m.body || !m.props.keepsBalance || p->EffectivePinWeight(i) <= 0) continue;
@@ -100,9 +103,13 @@ void PuppetBalance::OnPuppetFixedStep(float dt) {
 void PuppetBalance::OnMuscleCollision(const MuscleCollision& c) {
   Puppet* p = puppet();
   if (!p || state_ != BalanceState::Balanced || !c.collision) return;
+  if (p->state() != PuppetState::Alive || p->mode() != PuppetMode::Active) return;
   // Its own parts rubbing do not knock it over.
   if (c.collision->rigidbody && p->FindMuscle(c.collision->rigidbody) >= 0) return;
-  if (glm::length(c.collision->impulse) > collisionThreshold) Unpin();
+  float mass = 0;
+  for (auto& m : p->muscles())
+    if (m.connected) mass += m.mass;
+  if (mass > 0 && glm::length(c.collision->impulse) / mass > collisionThreshold) Unpin();
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // Keeps a puppet on its feet and lets it fall and get up again. Balanced: pins and muscles at
-// full weight. A hit whose impulse exceeds `collisionThreshold`, or a body pushed further from
-// its target than `knockOutDistance` x `pinWeightThreshold` (of the muscles that keep balance),
-// unpins it: the pins fade, the
+// full weight. It loses balance when a hit's impulse per kilogram of the puppet exceeds
+// `collisionThreshold`, or when a body that keeps balance (trunk, head, legs) is pushed further
+// from its target than `knockOutDistance` x `pinWeightThreshold`. Unpinned: the pins fade, the
 // muscles go weak and the body falls while the target pose follows it. Once it has lain still
 // for `getUpDelay` seconds it gets up: the target blends from the lying pose to the animation
 // over `getUpTime` while the pins return, and it is balanced again.
@@ -18,9 +18,10 @@ class PuppetBalance : public PuppetBehaviour {
  public:
   BalanceState state() const { return state_; }
 
-  float collisionThreshold = 60.0f;  // newton-seconds in one step
-  float knockOutDistance = 0.45f;    // metres
-  float pinWeightThreshold = 1.0f;
+  // A hit's impulse over the puppet's whole mass (the speed it would give the body), m/s.
+  float collisionThreshold = 0.85f;
+  float knockOutDistance = 0.45f;    // metres at the puppet object's scale 1
+  float pinWeightThreshold = 1.0f;  // scales the knock-out distance (lower: falls sooner)
   float pinFadeOutTime = 0.12f;
   float unpinnedMuscleWeight = 0.3f;
   float stillSpeed = 0.35f;          // m/s: slower than this counts as lying still
@@ -37,6 +38,7 @@ class PuppetBalance : public PuppetBehaviour {
 
   void OnPuppetFixedStep(float dt) override;
   void OnMuscleCollision(const MuscleCollision& collision) override;
+  void OnPuppetRevived() override { SetBalanced(); }
   void OnEnable() override;
 
  private:

@@ -26,6 +26,8 @@ class PuppetBehaviour : public Component {
   virtual void OnMuscleCollision(const MuscleCollision& /*collision*/) {}
   // Restarts the time a knocked-down puppet has been lying still (keeps it down a while).
   virtual void ResetUnpinnedTimer() {}
+  // The puppet came back to life (from dead or frozen): start over as on a fresh spawn.
+  virtual void OnPuppetRevived() {}
 
   void OnEnable() override;
   void OnDisable() override;

@@ -41,7 +41,7 @@ std::unique_ptr<Display> Display::Create(const DisplayOptions& o, std::string* e
   d->offscreen_ = o.offscreen;
   d->width_ = std::max(1, o.width);
   d->height_ = std::max(1, o.height);
-  Uint32 flags = SDL_WINDOW_OPENGL | (o.offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE));
+  Uint32 flags = SDL_WINDOW_OPENGL | (o.offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
 #ifdef __ANDROID__
   const bool esFirst = true;
 #else
@@ -51,8 +51,10 @@ std::unique_ptr<Display> Display::Create(const DisplayOptions& o, std::string* e
   for (bool es : order) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    // Offscreen too the window has the frame's size: whoever reads the window's size (input
+    // mapping) sees the screen it renders.
     d->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  o.offscreen ? 16 : d->width_, o.offscreen ? 16 : d->height_, flags);
+                                  d->width_, d->height_, flags);
     if (!d->window_) continue;
     d->context_ = TryContext(d->window_, es);
     if (d->context_) {

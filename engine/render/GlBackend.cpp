@@ -828,6 +828,8 @@ void GlBackend::Blit(const Texture2D* src2d, const RenderTexture* src, const Ren
   GLuint tex = src2d ? s.TextureOf(*src2d) : (src ? s.TargetOf(*src).tex : s.white);
   const RenderTexture* savedTarget = s.target;
   CameraParams saved = s.camera;
+  GLint savedViewport[4];
+  glGetIntegerv(GL_VIEWPORT, savedViewport);
   s.target = dst;
   s.BindTarget();
   int w = dst ? dst->width() : s.screenW, h = dst ? dst->height() : s.screenH;
@@ -850,6 +852,7 @@ void GlBackend::Blit(const Texture2D* src2d, const RenderTexture* src, const Ren
   ++s.cameraSerial;
   s.target = savedTarget;
   s.BindTarget();
+  glViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
 }
 
 void GlBackend::CopyTexture(const RenderTexture& src, const RenderTexture& dst) {

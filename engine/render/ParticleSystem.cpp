@@ -95,6 +95,9 @@ void ParticleSystem::Simulate(float dt) {
     float before = time_;
     time_ += dt;
     float span = std::max(duration, 1e-3f);
+    // A step far longer than a cycle emits as if only the last few cycles had passed.
+    constexpr float kMaxCycles = 4;
+    if (time_ - before > span * kMaxCycles) time_ = before + span * kMaxCycles;
     // Emission over each cycle this step covers (a long step may wrap more than once).
     while (true) {
       float end = std::min(time_, span);

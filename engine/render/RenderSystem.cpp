@@ -15,6 +15,17 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
+// The interface toolkit and the service stand-ins keep draw lists of their own, filled in their
+// OnRender (which runs before this system's); the renderer draws them when they are built in.
+#if __has_include("engine/ui/UiSystem.h")
+#include "engine/ui/UiSystem.h"
+#define ZEPH_RENDER_DRAWS_UI_SYSTEM 1
+#endif
+#if __has_include("engine/services/Services.h")
+#include "engine/services/Services.h"
+#define ZEPH_RENDER_DRAWS_SERVICES 1
+#endif
+
 namespace engine {
 
 namespace {
@@ -122,6 +133,7 @@ void RenderSystem::OnRender() {
   for (size_t i = 0; i < particles_.size(); ++i) particles_[i]->Simulate(dt);
 
   stats_ = RenderStats{};
+  ++renderedFrames_;
   backend_->BeginFrame(Screen::width(), Screen::height());
   backend_->SetTarget(nullptr);
   backend_->SetViewport(Vec4(0, 0, Screen::width(), Screen::height()));
@@ -135,11 +147,21 @@ void RenderSystem::OnRender() {
 
   backend_->SetTarget(nullptr);
   backend_->SetViewport(Vec4(0, 0, Screen::width(), Screen::height()));
+  const UiDrawList* lists[3] = {nullptr, nullptr, &ui_};
+  Runtime& rt = Runtime::Current();
+#ifdef ZEPH_RENDER_DRAWS_UI_SYSTEM
+  if (auto* ui = rt.FindSystem<UiSystem>()) lists[0] = &ui->DrawList();
+#endif
+#ifdef ZEPH_RENDER_DRAWS_SERVICES
+  if (auto* services = rt.FindSystem<Services>()) lists[1] = &services->DrawList();
+#endif
+  (void)rt;
   for (UiLayer layer : {UiLayer::Interface, UiLayer::Overlay})
-    if (!ui_.Batches(layer).empty()) {
-      backend_->DrawUi(ui_.Batches(layer), layer);
-      stats_.drawCalls += static_cast<int>(ui_.Batches(layer).size());
-    }
+    for (const UiDrawList* list : lists)
+      if (list && !list->Batches(layer).empty()) {
+        backend_->DrawUi(list->Batches(layer), layer);
+        stats_.drawCalls += static_cast<int>(list->Batches(layer).size());
+      }
   ui_.Clear();
   backend_->EndFrame();
 }
@@ -169,6 +191,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
     if (!mesh || mesh->subMeshCount() == 0 || !Visible(cam.cullingMask, r)) continue;
     Bounds b = r->bounds();
     if (!frustum.Intersects(b)) continue;
+    r->visibleInFrame_ = renderedFrames_;
     bool skinned = boneBase_[i] >= 0;
     const auto& mats = r->sharedMaterials();
     float dist = glm::dot(b.center - cp.position, cp.forward);

@@ -1,7 +1,8 @@
 #pragma once
 // The renderer: every frame it simulates particles, then draws each enabled camera (lowest depth
-// first): opaque queues, the remaining queues, particles, lines; then the interface layer and the
-// overlay layer of the UI draw list over the screen. Objects with the same mesh and material
+// first): opaque queues, the remaining queues, particles, lines; then over the screen the
+// interface layer and then the overlay layer of every UI draw list (the interface toolkit's,
+// the service overlays', and this system's own). Objects with the same mesh and material
 // draw as one instanced call. It starts on the null backend; a Display gives it the GL one.
 #include <memory>
 #include <string>
@@ -45,10 +46,13 @@ class RenderSystem : public System {
   // The null backend when it is the one in use (tests), else null.
   NullBackend* nullBackend() { return dynamic_cast<NullBackend*>(backend_.get()); }
 
-  // What the interface and the overlays draw this frame; drawn and emptied in OnRender.
+  // Extra screen-space drawing for this frame (after the interface toolkit's and the service
+  // overlays' own lists, layer by layer); drawn and emptied in OnRender.
   UiDrawList& uiDrawList() { return ui_; }
   Color ambientLight{0.42f, 0.44f, 0.5f, 1.0f};
   const RenderStats& stats() const { return stats_; }
+  // Frames rendered so far.
+  unsigned long long renderedFrames() const { return renderedFrames_; }
 
   bool Screenshot(const std::string& path);
   void ExecuteCommandBuffer(const CommandBuffer& cb);
@@ -93,6 +97,7 @@ class RenderSystem : public System {
   std::unique_ptr<RenderBackend> backend_;
   UiDrawList ui_;
   RenderStats stats_;
+  unsigned long long renderedFrames_ = 0;
   std::vector<Camera*> cameras_;
   std::vector<Renderer*> renderers_;
   std::vector<LineRenderer*> lines_;

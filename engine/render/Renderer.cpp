@@ -53,6 +53,11 @@ void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> materials) {
   owned_.assign(materials_.size(), true);
 }
 
+bool Renderer::isVisible() const {
+  auto* rs = Runtime::Current().FindSystem<RenderSystem>();
+  return rs && visibleInFrame_ != 0 && visibleInFrame_ == rs->renderedFrames();
+}
+
 bool Renderer::Screenshot(const std::string& path) {
   return Runtime::Current().GetSystem<RenderSystem>().Screenshot(path);
 }

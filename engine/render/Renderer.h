@@ -34,7 +34,8 @@ class Renderer : public Component {
   virtual Bounds bounds() const = 0;
   // The mesh this renderer draws, or null.
   virtual const Mesh* drawnMesh() const = 0;
-  bool isVisible() const { return isActiveAndEnabled() && drawnMesh(); }
+  // Drawn by some camera in the last rendered frame.
+  bool isVisible() const;
 
   // Writes the last rendered frame to a PNG file; false (with an error logged) when there is
   // no frame to read or the file cannot be written.
@@ -44,7 +45,9 @@ class Renderer : public Component {
   void OnDisable() override;
 
  private:
+  friend class RenderSystem;
   std::shared_ptr<Material> Own(size_t index);
+  unsigned long long visibleInFrame_ = 0;
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> owned_;
 };

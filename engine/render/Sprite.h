@@ -15,6 +15,7 @@ struct Sprite {
   Vec2 pivot{0.5f, 0.5f};  // in 0..1 of the rect
   float pixelsPerUnit = 100.0f;
   std::string name;
+  Vec4 border{0};  // left, bottom, right, top in pixels: what a sliced image keeps unscaled
 
   // The whole texture.
   static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, const Vec4& rect = Vec4(-1),
@@ -25,6 +26,7 @@ struct Sprite {
     s->pivot = pivot;
     return s;
   }
+  Vec2 size() const { return {rect.z, rect.w}; }
   // u0, v0, u1, v1 of the rect in the texture.
   Vec4 uv() const {
     if (!texture) return Vec4(0, 0, 1, 1);

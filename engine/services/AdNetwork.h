@@ -49,7 +49,8 @@ class AdNetwork {
   void Initialize(std::function<void(const AdNetworkInitStatus&)> done);
   bool IsInitialized() const { return initialized_; }
 
-  // Each answers after its format's load latency: an ad, or no ad and the error. Any thread.
+  // Each answers after its format's load latency: an ad, or no ad and the error. From the main
+  // loop or inside one of the network's callbacks (the main loop waits for those).
   void LoadAppOpen(const std::string& unitId, FullScreenLoaded done);
   void LoadInterstitial(const std::string& unitId, FullScreenLoaded done);
   void LoadRewarded(const std::string& unitId, FullScreenLoaded done);

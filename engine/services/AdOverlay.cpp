@@ -6,6 +6,8 @@
 #include "engine/core/Screen.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/services/BlockFont.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine {
 
@@ -134,52 +136,85 @@ Vec4 AdOverlay::BannerRect(int width, int height) const {
 std::vector<OverlayShape> AdOverlay::Shapes(int width, int height) const {
   std::vector<OverlayShape> out;
   const float w = static_cast<float>(width), h = static_cast<float>(height);
-  const float unit = std::max(2.0f, std::min(w, h) / 120.0f);  // one font cell
-  auto text = [&](const std::string& s, float cx, float y, float cell, Color c) {
-    std::vector<Vec4> rects;
-    BlockFont::Layout(s, {cx - BlockFont::Width(s, cell) * 0.5f, y}, cell, rects);
-    for (auto& r : rects) out.push_back({r, c});
-  };
-
+  const float unit = Unit(width, height);
   if (float bh = VisibleBannerHeight(); bh > 0 && !showing_) {
     Vec4 r = BannerRect(width, height);
     out.push_back({r, Math::ColorFromHex(0x2a3b4c)});
     out.push_back({{r.x, r.y, r.z, std::max(1.0f, unit * 0.5f)}, Math::ColorFromHex(0xf2c94c)});
-    float cell = std::max(1.0f, std::min(unit, bh / 12.0f));
-    text("AD", w * 0.5f, r.y + (bh - BlockFont::Height(cell)) * 0.5f, cell, Math::ColorFromHex(0xffffff));
   }
-
   if (showing_) {
     out.push_back({{0, 0, w, h}, Math::ColorFromHex(0x101418)});
     out.push_back({{w * 0.1f, h * 0.3f, w * 0.8f, h * 0.4f}, Math::ColorFromHex(0x2d6cdf)});
-    text("AD", w * 0.5f, h * 0.78f, unit * 3, Math::ColorFromHex(0xffffff));
-    text(ad_.placement, w * 0.5f, h * 0.72f, unit, Math::ColorFromHex(0xc8d0d8));
-    int left = CountdownSeconds();
-    if (left > 0) text(std::to_string(left), w * 0.5f, h * 0.45f, unit * 4, Math::ColorFromHex(0xffffff));
-    else if (ad_.rewarded && rewardGiven_) text("REWARD EARNED", w * 0.5f, h * 0.47f, unit * 1.5f, Math::ColorFromHex(0xf2c94c));
     // Progress along the bottom of the panel.
     double p = ad_.duration > 0 ? std::min(1.0, elapsed_ / ad_.duration) : 1.0;
     out.push_back({{w * 0.1f, h * 0.3f, w * 0.8f * static_cast<float>(p), unit}, Math::ColorFromHex(0xf2c94c)});
+    if (CloseButtonVisible()) out.push_back({CloseButtonRect(width, height), Math::ColorFromHex(0xe0e0e0)});
+  }
+  if (!toast_.empty()) out.push_back({ToastRect(width, height), Math::ColorFromHex(0x202020, 0.9f)});
+  return out;
+}
+
+std::vector<OverlayLabel> AdOverlay::Labels(int width, int height) const {
+  std::vector<OverlayLabel> out;
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const float unit = Unit(width, height);
+  const Color white = Math::ColorFromHex(0xffffff);
+  if (float bh = VisibleBannerHeight(); bh > 0 && !showing_) {
+    Vec4 r = BannerRect(width, height);
+    out.push_back({"Ad", {w * 0.5f, r.y + bh * 0.5f}, std::min(unit * 9, bh * 0.6f), white});
+  }
+  if (showing_) {
+    out.push_back({"Ad", {w * 0.5f, h * 0.8f}, unit * 24, white});
+    // A long placement name shrinks to fit the width (glyphs run about 0.6 of the size).
+    float fit = w * 0.9f / (0.6f * static_cast<float>(std::max<size_t>(1, ad_.placement.size())));
+    out.push_back({ad_.placement, {w * 0.5f, h * 0.73f}, std::min(unit * 8, fit), Math::ColorFromHex(0xc8d0d8)});
+    if (int left = CountdownSeconds(); left > 0)
+      out.push_back({std::to_string(left), {w * 0.5f, h * 0.5f}, unit * 32, white});
+    else if (ad_.rewarded && rewardGiven_)
+      out.push_back({"Reward earned", {w * 0.5f, h * 0.5f}, unit * 12, Math::ColorFromHex(0xf2c94c)});
     if (CloseButtonVisible()) {
       Vec4 r = CloseButtonRect(width, height);
-      out.push_back({r, Math::ColorFromHex(0xe0e0e0)});
-      float cell = r.z / 10.0f;
-      text("X", r.x + r.z * 0.5f, r.y + (r.w - BlockFont::Height(cell)) * 0.5f, cell, Math::ColorFromHex(0x101418));
+      out.push_back({"X", {r.x + r.z * 0.5f, r.y + r.w * 0.5f}, r.w * 0.7f, Math::ColorFromHex(0x101418)});
     }
   }
-
   if (!toast_.empty()) {
-    float tw = BlockFont::Width(toast_, unit * 1.5f) + unit * 8;
-    float th = BlockFont::Height(unit * 1.5f) + unit * 6;
-    out.push_back({{(w - tw) * 0.5f, h * 0.12f, tw, th}, Math::ColorFromHex(0x202020, 0.9f)});
-    text(toast_, w * 0.5f, h * 0.12f + unit * 3, unit * 1.5f, Math::ColorFromHex(0xffffff));
+    Vec4 r = ToastRect(width, height);
+    out.push_back({toast_, {r.x + r.z * 0.5f, r.y + r.w * 0.5f}, unit * 8, white});
   }
   return out;
 }
 
-void AdOverlay::Fill(UiDrawList& list) const {
-  for (const OverlayShape& s : Shapes(Screen::width(), Screen::height()))
+float AdOverlay::Unit(int width, int height) const {
+  return std::max(2.0f, static_cast<float>(std::min(width, height)) / 120.0f);
+}
+
+Vec4 AdOverlay::ToastRect(int width, int height) const {
+  const float unit = Unit(width, height);
+  float tw = BlockFont::Width(toast_, unit) + unit * 8;
+  float th = unit * 12;
+  return {(static_cast<float>(width) - tw) * 0.5f, static_cast<float>(height) * 0.12f, tw, th};
+}
+
+void AdOverlay::Fill(UiDrawList& list, Font* font) const {
+  const int width = Screen::width(), height = Screen::height();
+  for (const OverlayShape& s : Shapes(width, height))
     list.AddQuad(UiLayer::Overlay, nullptr, s.rect, Vec4(0, 0, 1, 1), s.color);
+  for (const OverlayLabel& l : Labels(width, height)) {
+    if (font) {
+      std::vector<UiVertex> quads;
+      UiRect box{0, l.center.y - l.size, static_cast<float>(width), l.size * 2};
+      box.x = l.center.x - box.width * 0.5f;
+      TextLayout::AppendQuads(quads, *font, l.text, l.size, box, TextAnchor::MiddleCenter, false, 1, l.color, 1);
+      list.AddTriangles(UiLayer::Overlay, font->atlas(), quads.data(), quads.size());
+    } else {
+      // The block font's cell is a seventh of its cap height; aim for about 70% of the size.
+      float cell = std::max(1.0f, l.size * 0.1f);
+      std::vector<Vec4> rects;
+      Vec2 at{l.center.x - BlockFont::Width(l.text, cell) * 0.5f, l.center.y - BlockFont::Height(cell) * 0.5f};
+      BlockFont::Layout(l.text, at, cell, rects);
+      for (const Vec4& r : rects) list.AddQuad(UiLayer::Overlay, nullptr, r, Vec4(0, 0, 1, 1), l.color);
+    }
+  }
 }
 
 }  // namespace engine

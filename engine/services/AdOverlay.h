@@ -1,8 +1,8 @@
 #pragma once
 // What the ad stand-ins put on screen: a full-screen ad above the game (title "Ad", the
 // placement, a countdown, a close button once the close delay has passed), banner strips at the
-// top, and a short toast. Shapes() is the picture as plain rectangles (testable without a
-// renderer); Fill() hands it to a draw list on the overlay layer.
+// top, and a short toast. Shapes() and Labels() are the picture as plain data (testable without
+// a renderer); Fill() hands it to a draw list on the overlay layer.
 #include <functional>
 #include <map>
 #include <string>
@@ -13,10 +13,18 @@
 
 namespace engine {
 
+class Font;
 class UiDrawList;
 
 struct OverlayShape {
   Vec4 rect;  // x, y, width, height in pixels, origin bottom left
+  Color color;
+};
+
+struct OverlayLabel {
+  std::string text;
+  Vec2 center;  // pixels
+  float size;   // font size in pixels
   Color color;
 };
 
@@ -72,12 +80,17 @@ class AdOverlay {
   // Layout for a screen of `width` x `height` pixels.
   Vec4 CloseButtonRect(int width, int height) const;
   Vec4 BannerRect(int width, int height) const;
+  // The picture: rectangles first, then the words on them.
   std::vector<OverlayShape> Shapes(int width, int height) const;
-  // Appends Shapes() for the current screen to `list` on the overlay layer.
-  void Fill(UiDrawList& list) const;
+  std::vector<OverlayLabel> Labels(int width, int height) const;
+  // Appends the picture for the current screen to `list` on the overlay layer, the words in
+  // `font` (the interface's), or in block letters without one.
+  void Fill(UiDrawList& list, Font* font) const;
 
  private:
   void Finish();
+  float Unit(int width, int height) const;
+  Vec4 ToastRect(int width, int height) const;
   struct Banner {
     bool visible = false;
     float height = 0;

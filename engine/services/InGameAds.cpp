@@ -33,6 +33,15 @@ void InGameAds::Stop() {
   record_ = InGameLaunchRecord{};
 }
 
+void InGameAds::SetMainCamera(SceneObject* camera) {
+  if (SceneObject* previous = camera_.Get(); previous && previous != camera) {
+    if (auto* l = previous->GetComponent<InGameAdLooper>()) Destroy(l);
+    if (auto* v = previous->GetComponent<InGameAdViewabilityCheck>()) Destroy(v);
+  }
+  camera_ = camera;
+  if (camera && !camera->GetComponent<InGameAdLooper>()) camera->AddComponent<InGameAdLooper>();
+}
+
 void InGameAds::OpenBrowser() {
   if (!started_ || browserOpen_) return;
   browserOpen_ = true;

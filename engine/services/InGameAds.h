@@ -7,8 +7,11 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Object.h"
+
 namespace engine {
 
+class SceneObject;
 class Services;
 
 struct InGameUserData {
@@ -46,6 +49,11 @@ class InGameAds {
   const InGameUserData& userData() const { return record_.user; }
   bool sandbox() const { return record_.sandbox; }
 
+  // Moves the looper (and any viewability check) from the previous camera object to `camera`;
+  // null only strips the previous one. The game may also add and remove the looper itself.
+  void SetMainCamera(SceneObject* camera);
+  SceneObject* mainCamera() const { return camera_.Get(); }
+
   // A tap on a placement: the browser opens, and closes after the settings' browser time.
   void OpenBrowser();
   bool IsBrowserOpen() const { return browserOpen_; }
@@ -59,6 +67,7 @@ class InGameAds {
   bool started_ = false;
   bool browserOpen_ = false;
   unsigned long long browserSerial_ = 0;
+  Ref<SceneObject> camera_;
 };
 
 }  // namespace engine

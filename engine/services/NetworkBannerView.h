@@ -40,7 +40,7 @@ class NetworkBannerView : public std::enable_shared_from_this<NetworkBannerView>
 
   void SetListener(Listener listener);
   Listener listener() const;
-  // Requests an ad; the answer comes after the banner's load latency. Any thread.
+  // Requests an ad; the answer comes after the banner's load latency. Main loop or callbacks.
   void LoadAd();
   // Main loop (from elsewhere they wait for the services' next step).
   void Show();

@@ -1,7 +1,12 @@
 #pragma once
 // What the outside-service stand-ins do: latencies, fill, failures, rewards, revenue, the
 // remote configuration's server side, the review flow. Read from a JSON file; every field is
-// optional and a bad field is reported (file and field) and keeps its default.
+// optional and a bad field is reported (file and field) and keeps its default. For example:
+//   {"ads": {"formats": {"interstitial": {"fillRate": 0.5, "loadFailuresInARow": 2}},
+//            "duration": 5, "closeDelay": 3, "rewardGranted": true},
+//    "remoteConfig": {"serverValues": {"interstitialAd_Interval": 30}, "fetchResult": "throttled"},
+//    "analytics": {"dependencyStatus": "unavailable"}, "review": {"launchResult": "cancelled"},
+//    "network": "none"}
 #include <filesystem>
 #include <map>
 #include <optional>

@@ -16,6 +16,7 @@
 #include "engine/services/ServiceTimeline.h"
 #include "engine/services/StoreReview.h"
 #include "engine/tasks/MainThreadExecutor.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -36,8 +37,16 @@ Services::Services()
   inGameAds_ = std::make_unique<InGameAds>(*this);
   analytics_->SetSecrets(settings_.SecretValues());
   // The game's sound stops while a full-screen ad plays, as it would behind a real one.
+  // Sound that was already paused stays paused when the ad goes.
   overlay_->fullScreenChanged.Add([this](bool on) {
-    if (auto* audio = runtime_->FindSystem<AudioSystem>()) audio->PauseAll(on);
+    auto* audio = runtime_->FindSystem<AudioSystem>();
+    if (!audio) return;
+    if (on) {
+      audioWasPaused_ = audio->paused();
+      if (!audioWasPaused_) audio->PauseAll(true);
+    } else if (!audioWasPaused_) {
+      audio->PauseAll(false);
+    }
   });
 }
 
@@ -92,7 +101,8 @@ void Services::OnBeginFrame() {
 
 void Services::OnRender() {
   drawList_.Clear();
-  overlay_->Fill(drawList_);
+  auto* ui = runtime_->FindSystem<UiSystem>();
+  overlay_->Fill(drawList_, ui ? &ui->DefaultFont() : nullptr);
 }
 
 void Services::OnApplicationPause(bool paused) {

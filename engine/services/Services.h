@@ -97,6 +97,7 @@ class Services : public System {
   std::filesystem::path dataDir_;
   bool headless_ = true;
   bool paused_ = false;
+  bool audioWasPaused_ = false;
   double startTime_ = 0;
   std::atomic<double> now_{0};
   std::chrono::system_clock::time_point utcStart_;

@@ -168,7 +168,12 @@ void Font::ClearAtlas() {
   shelfX_ = shelfY_ = 1;
   shelfHeight_ = 0;
   ++generation_;
-  atlasChanged_ = true;
+  MarkRows(0, kAtlasSize);
+}
+
+void Font::MarkRows(int begin, int end) {
+  if (dirtyBegin_ == dirtyEnd_) dirtyBegin_ = begin, dirtyEnd_ = end;
+  else dirtyBegin_ = std::min(dirtyBegin_, begin), dirtyEnd_ = std::max(dirtyEnd_, end);
 }
 
 const BakedGlyph& Font::Bake(uint32_t cp, int px) {
@@ -193,7 +198,7 @@ const BakedGlyph& Font::Bake(uint32_t cp, int px) {
   g.uv = {x * inv, y * inv, (x + w) * inv, (y + h) * inv};
   g.offset = offset;
   g.size = {static_cast<float>(w), static_cast<float>(h)};
-  if (w > 0) atlasChanged_ = true;
+  if (w > 0) MarkRows(y, y + h);
   return glyphs_.emplace(key, g).first->second;
 }
 
@@ -202,19 +207,23 @@ const std::shared_ptr<Texture2D>& Font::atlas() {
     texture_ = Texture2D::Create(kAtlasSize, kAtlasSize);
     texture_->name = "font atlas " + name_;
     if (coverage_.empty()) coverage_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
-    atlasChanged_ = true;
-  }
-  if (atlasChanged_) {
+    // White everywhere; coverage lives in alpha.
     auto& px = texture_->mutablePixels();
-    px.resize(coverage_.size() * 4);
-    for (size_t i = 0; i < coverage_.size(); ++i) {
-      px[i * 4 + 0] = px[i * 4 + 1] = px[i * 4 + 2] = 255;
-      px[i * 4 + 3] = coverage_[i];
-    }
+    px.assign(coverage_.size() * 4, 255);
+    for (size_t i = 0; i < coverage_.size(); ++i) px[i * 4 + 3] = coverage_[i];
     texture_->Apply();
-    atlasChanged_ = false;
+    dirtyBegin_ = dirtyEnd_ = 0;
   }
   return texture_;
+}
+
+void Font::FlushAtlas() {
+  if (!texture_ || dirtyBegin_ == dirtyEnd_) return;
+  auto& px = texture_->mutablePixels();
+  size_t from = static_cast<size_t>(dirtyBegin_) * kAtlasSize, to = static_cast<size_t>(dirtyEnd_) * kAtlasSize;
+  for (size_t i = from; i < to && i < coverage_.size(); ++i) px[i * 4 + 3] = coverage_[i];
+  texture_->Apply();
+  dirtyBegin_ = dirtyEnd_ = 0;
 }
 
 }  // namespace engine

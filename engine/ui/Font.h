@@ -40,8 +40,10 @@ class Font {
 
   // The glyph baked at an integer pixel size; bakes it on first use.
   const BakedGlyph& Bake(uint32_t codepoint, int pixelSize);
-  // The atlas; uploads what was baked since the last call.
+  // The atlas texture (its pixels catch up in FlushAtlas).
   const std::shared_ptr<Texture2D>& atlas();
+  // Copies what was baked since the last flush into the texture and marks it for upload.
+  void FlushAtlas();
   // Bumped when the atlas was cleared (full): meshes holding old uvs must be rebuilt.
   unsigned generation() const { return generation_; }
 
@@ -50,6 +52,7 @@ class Font {
   void Rasterize(uint32_t codepoint, int px, std::vector<uint8_t>& bitmap, int& w, int& h, Vec2& offset);
   bool Place(int w, int h, int& x, int& y);
   void ClearAtlas();
+  void MarkRows(int begin, int end);
 
   std::string name_;
   bool builtin_ = false;
@@ -63,7 +66,7 @@ class Font {
   std::shared_ptr<Texture2D> texture_;
   std::unordered_map<uint64_t, BakedGlyph> glyphs_;
   int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
-  bool atlasChanged_ = true;
+  int dirtyBegin_ = 0, dirtyEnd_ = 0;  // rows baked since the last flush
   unsigned generation_ = 0;
 };
 

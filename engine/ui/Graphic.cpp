@@ -16,7 +16,7 @@ void Graphic::AddQuad(std::vector<UiVertex>& out, Vec2 a, Vec2 b, Vec2 ua, Vec2 
   out.insert(out.end(), {v0, v1, v2, v0, v2, v3});
 }
 
-void Graphic::Draw(UiDrawList& list, const UiNode& node, float canvasScale) {
+const std::vector<UiVertex>& Graphic::Draw(const UiNode& node, float canvasScale) {
   const UiRect& r = node.rect->rect();
   if (verticesDirty_ || !(r == builtRect_) || NeedsRebuild(canvasScale)) {
     mesh_.clear();
@@ -24,7 +24,10 @@ void Graphic::Draw(UiDrawList& list, const UiNode& node, float canvasScale) {
     builtRect_ = r;
     verticesDirty_ = false;
   }
-  if (mesh_.empty() || node.alpha <= 0) return;
+  if (mesh_.empty() || node.alpha <= 0) {
+    scratch_.clear();
+    return scratch_;
+  }
   const Mat4& m = transform().localToWorldMatrix();
   scratch_.resize(mesh_.size());
   for (size_t i = 0; i < mesh_.size(); ++i) {
@@ -35,8 +38,7 @@ void Graphic::Draw(UiDrawList& list, const UiNode& node, float canvasScale) {
     scratch_[i].color = v.color * tint_;
     scratch_[i].color.a *= node.alpha;
   }
-  list.AddTriangles(UiLayer::Interface, mainTexture(), scratch_.data(), scratch_.size(),
-                    node.clipped ? &node.clipRect : nullptr);
+  return scratch_;
 }
 
 }  // namespace engine

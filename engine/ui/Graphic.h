@@ -27,8 +27,9 @@ class Graphic : public UiBehaviour {
   virtual Vec2 PreferredSize() const { return {-1, -1}; }
 
   void SetVerticesDirty() { verticesDirty_ = true; }
-  // Appends the element's triangles to the draw list.
-  void Draw(UiDrawList& list, const UiNode& node, float canvasScale);
+  // The element's triangles in screen pixels for this frame (empty when it shows nothing);
+  // valid until the next call.
+  const std::vector<UiVertex>& Draw(const UiNode& node, float canvasScale);
   // The local mesh as last built (tests read it).
   const std::vector<UiVertex>& localMesh() const { return mesh_; }
 

@@ -62,6 +62,7 @@ void Text::PopulateMesh(std::vector<UiVertex>& out, const UiRect& r, float canva
 
 void Text::Build(std::vector<UiVertex>& out, const UiRect& r, float canvasScale, bool mayRetry) {
   Font& f = font();
+  Runtime::Current().GetSystem<UiSystem>().NoteFont(f);
   builtScale_ = canvasScale;
   builtFont_ = &f;
   unsigned gen = f.generation();

@@ -14,6 +14,8 @@ enum class FontStyle { Normal, Bold };
 
 class Text : public Graphic {
  public:
+  // Labels let the pointer through unless asked: a caption over the world must not swallow
+  // touches, and one on a button still reaches the button (handlers are found upwards).
   Text() { raycastTarget = false; }
 
   const std::string& text() const { return text_; }

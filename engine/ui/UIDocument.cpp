@@ -18,6 +18,15 @@ void UIDocument::OnDisable() {
   dragging_ = nullptr;
 }
 
+namespace {
+bool InTree(VisualElement* root, VisualElement* e) {
+  if (root == e) return true;
+  for (int i = 0; i < root->childCount(); ++i)
+    if (InTree(root->ElementAt(i), e)) return true;
+  return false;
+}
+}  // namespace
+
 void UIDocument::QueueGeometryChanged(VisualElement* e, UiRect from, UiRect to) { changes_.push_back({e, from, to}); }
 
 void UIDocument::Refresh(int w, int h) {
@@ -31,7 +40,8 @@ void UIDocument::Refresh(int w, int h) {
   // Raised after the whole pass, so handlers see a consistent layout and may change the tree.
   auto changes = std::move(changes_);
   changes_.clear();
-  for (auto& c : changes) c.e->geometryChanged.Raise(c.from, c.to);
+  for (auto& c : changes)
+    if (InTree(root_.get(), c.e)) c.e->geometryChanged.Raise(c.from, c.to);  // a handler may remove others
 }
 
 UiRect UIDocument::ToScreen(const UiRect& r) const {
@@ -88,15 +98,6 @@ VisualElement* UIDocument::Pick(Vec2 screen) {
   Vec2 panel{screen.x / scale_, (screenH_ - screen.y) / scale_};
   return PickIn(root_.get(), panel);
 }
-
-namespace {
-bool InTree(VisualElement* root, VisualElement* e) {
-  if (root == e) return true;
-  for (int i = 0; i < root->childCount(); ++i)
-    if (InTree(root->ElementAt(i), e)) return true;
-  return false;
-}
-}  // namespace
 
 void UIDocument::HandlePointer(const PointerFrame& f) {
   // Elements may have been removed since the press.

@@ -12,7 +12,7 @@ namespace engine {
 
 class Image;
 class SceneObject;
-class Sprite;
+struct Sprite;
 
 class UiAnimator : public Component {
  public:

@@ -26,8 +26,7 @@ UiSystem::~UiSystem() = default;
 Font& UiSystem::DefaultFont(bool bold) {
   auto& f = fonts_[bold ? 1 : 0];
   if (!f) {
-    const char* path = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                            : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string path = fontDirectory + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
     f = Font::Load(path);
     if (!f) {
       Log::Error("UiSystem: font '", path, "' is missing (package fonts-dejavu-core); using the built-in glyphs");
@@ -126,7 +125,9 @@ void UiSystem::OnRender() {
   for (Canvas* c : ordered_) {
     float scale = c->scaleFactor();
     for (const UiNode& n : c->nodes())
-      if (n.graphic) n.graphic->Draw(drawList_, n, scale);
+      if (n.graphic) batcher_.Add(n.graphic->mainTexture(), n.graphic->Draw(n, scale), n.clipped ? &n.clipRect : nullptr);
+    // Batches never cross canvases: a later canvas draws over the whole of an earlier one.
+    batcher_.Flush(drawList_, UiLayer::Interface);
   }
   for (auto& d : documents_)
     if (UIDocument* doc = d.Get(); doc && doc->isActiveAndEnabled()) doc->Draw(drawList_);
@@ -142,6 +143,16 @@ void UiSystem::OnRender() {
     }
   }
   inGui_ = false;
+  for (auto& f : fonts_)
+    if (f) f->FlushAtlas();
+  for (Font* f : fontsUsed_) f->FlushAtlas();
+  fontsUsed_.clear();
+}
+
+void UiSystem::NoteFont(Font& font) {
+  for (auto& f : fonts_)
+    if (f.get() == &font) return;
+  if (std::find(fontsUsed_.begin(), fontsUsed_.end(), &font) == fontsUsed_.end()) fontsUsed_.push_back(&font);
 }
 
 }  // namespace engine

@@ -1,10 +1,11 @@
 #pragma once
 // The interface of the running game: lays out and draws every canvas (and document, and the
 // immediate-mode labels) into one draw list per frame, and routes the pointer to it.
-// The renderer reads DrawList() after the world, each frame:
+// The renderer draws DrawList() after the world each frame (its OnRender runs after this one):
 //   if (auto* ui = Runtime::Current().FindSystem<UiSystem>()) draw(ui->DrawList());
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/UiBatcher.h"
 
 namespace engine {
 
@@ -36,6 +38,8 @@ class UiSystem : public System {
 
   // DejaVu Sans from the system fonts; the built-in blocky glyphs when it is missing.
   Font& DefaultFont(bool bold = false);
+  // Where DefaultFont looks (Debian's fonts-dejavu-core); read on first use.
+  std::string fontDirectory = "/usr/share/fonts/truetype/dejavu";
 
   // Lays out whatever changed since the last pass (ray casts call it, so they see this frame).
   void EnsureLayout();
@@ -59,10 +63,14 @@ class UiSystem : public System {
   GuiStyle guiStyle;
   UiDrawList& guiList() { return drawList_; }
   bool inGui() const { return inGui_; }
+  // Fonts whose atlas took new glyphs this frame get uploaded once, after drawing.
+  void NoteFont(Font& font);
 
  private:
   void SortCanvases();
   UiDrawList drawList_;
+  UiBatcher batcher_;
+  std::vector<Font*> fontsUsed_;
   EventSystem events_;
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Canvas*> ordered_;

@@ -103,7 +103,7 @@ TEST_F(AppRun, HeadlessDumpHoldsSceneClocksObjectsAndPrefs) {
   Write("data/prefs.json", R"({"music": 1, "name": "player"})");
   Json d = Dump("out.json", {"--frames", "120"});
   ASSERT_TRUE(d.is_object());
-  EXPECT_EQ(d["scene"], "FirstScene");
+  EXPECT_EQ(d["scene"], "LoadingScene") << "two seconds in, the bar is still filling";
   EXPECT_EQ(d["frameCount"], 120);
   EXPECT_NEAR(d["time"].get<double>(), 2.0, 1e-4);
   EXPECT_NEAR(d["unscaledTime"].get<double>(), 2.0, 1e-4);
@@ -149,6 +149,15 @@ TEST_F(AppRun, SameScriptAndSeedGiveTheSameDump) {
   Json b = Dump("b.json", args, "data-b");
   EXPECT_EQ(a["frameCount"], 72);
   EXPECT_EQ(ReadFile(dir.path() / "a.json"), ReadFile(dir.path() / "b.json"));
+}
+
+TEST_F(AppRun, AFreshStartGoesThroughLoadingToHome) {
+  Json d = Dump("start.json", {"--seconds", "15"});
+  EXPECT_EQ(d["scene"], "HomeScene");
+  EXPECT_EQ(d["prefs"]["FirstTimeOpen"], 1);
+  bool loaderKept = false;
+  for (const Json& o : d["objects"]) loaderKept = loaderKept || (o["name"] == "Loader" && o["active"] == false);
+  EXPECT_TRUE(loaderKept) << "the loading overlay survives, hidden";
 }
 
 TEST_F(AppRun, MalformedScriptFailsNamingTheLine) {

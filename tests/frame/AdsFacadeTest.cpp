@@ -1,4 +1,6 @@
 #include "AdsFixture.h"
+#include "engine/assets/AssetRegistry.h"
+#include "frame/BuildSettingsAsset.h"
 #include "frame/ads/AdMobAdsManager.h"
 #include "frame/ads/AdsEventManager.h"
 #include "frame/ads/AdsPosition.h"
@@ -47,7 +49,12 @@ TEST_F(AdsFacade, OnlyExactlyOneRoutesToTheNetworkStackAndAppOpenAlwaysGoesToMed
 }
 
 TEST_F(AdsFacade, ATestBuildRunsFollowUpsAtOnceAndKeepsTheBannerHidden) {
-  GameUtility::SetTestBuild(true);
+  engine::AssetRegistry::Current().RegisterObject("BuildSettings", [] {
+    auto settings = std::make_shared<Tovak::Zeph::BuildSettingsAsset>();
+    settings->isTestBuild = true;
+    return settings;
+  });
+  ASSERT_TRUE(GameUtility::ISTEST());
   Select(1);
   AdsUtility::SetPlace("loading_scene");
   int rewarded = 0, closed = 0;

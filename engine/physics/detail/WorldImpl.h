@@ -12,11 +12,13 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/detail/AngularDriveConstraint.h"
 
 namespace engine {
+class ConfigurableJoint;
 class Joint;
 }
 
@@ -74,6 +76,7 @@ struct JointHandle {
   std::unique_ptr<AngularDriveConstraint> drive;
   BodyHandle* own = nullptr;
   BodyHandle* connected = nullptr;
+  ConfigurableJoint* projected = nullptr;  // set while the joint projects
   btTransform frameInConnected = btTransform::getIdentity();
   btTransform frameInOwn = btTransform::getIdentity();
   bool dirty = true;
@@ -123,6 +126,12 @@ struct ContactPair {
   Vec3 impulseNormal{0};             // from b toward a
 };
 
+enum class ContactPhase { Enter, Stay, Exit };
+struct ContactEvent {
+  ContactPhase phase;
+  const ContactPair* pair;
+};
+
 class WorldFilter : public btOverlapFilterCallback {
  public:
   explicit WorldFilter(WorldImpl* w) : world_(w) {}
@@ -162,7 +171,8 @@ struct WorldImpl {
   // Contacts of the last step, sorted by key.
   std::vector<ContactPair> previous;
   std::vector<ContactPair> current;
-  std::unordered_map<PairKey, size_t, PairKeyHash> currentIndex;
+  std::vector<ContactEvent> events;
+  Collision scratch;  // what handlers receive, refilled for each call
 
   // --- Membership (called by the components) --------------------------------------------------
   void AddBody(RigidBody* body);

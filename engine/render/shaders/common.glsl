@@ -48,10 +48,13 @@ mat4 ObjectMatrix() {
 #endif
 
 #ifdef FRAGMENT
-// Facet normal from screen derivatives: the low-poly look without splitting vertices.
+// Facet normal from screen derivatives: the low-poly look without splitting vertices. It is
+// turned to face the eye (for an orthographic projection, against the view direction), since
+// faces seen edge-on from a perspective camera would have no sign to go by otherwise.
 vec3 FacetNormal(vec3 worldPos) {
   vec3 n = normalize(cross(dFdx(worldPos), dFdy(worldPos)));
-  return dot(n, uCameraForward) > 0.0 ? -n : n;
+  vec3 toEye = uProj[3][3] > 0.5 ? -uCameraForward : uCameraPos - worldPos;
+  return dot(n, toEye) < 0.0 ? -n : n;
 }
 
 vec3 Lighting(vec3 n) {

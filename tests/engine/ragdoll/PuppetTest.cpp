@@ -66,6 +66,9 @@ TEST(Puppet, StandsBalancedForAMinuteWithoutDrifting) {
 
 TEST(Puppet, ThrownBoxKnocksItDownAndItGetsUpAgain) {
   Stage s;
+  // The character's root rides on a body of its own, as a moving character's does.
+  auto* mover = s.rig.character->AddComponent<RigidBody>();
+  mover->SetKinematic(true);
   s.tr.Seconds(0.5f);
   ThrowBox({-2.0f, 1.3f, 0}, {15, 0, 0}, 10);
   s.tr.Seconds(0.5f);
@@ -88,7 +91,8 @@ TEST(Puppet, ThrownBoxKnocksItDownAndItGetsUpAgain) {
   EXPECT_EQ(s.lost, 1);
   EXPECT_EQ(s.regained, 1);
   // It stands where it fell: the target came with the ragdoll.
-  EXPECT_NEAR(s.Pelvis().x, s.rig.character->transform().position().x, 0.2f);
+  EXPECT_GT(s.Pelvis().x, 0.3f);
+  EXPECT_NEAR(s.Pelvis().x, mover->position().x, 0.2f);
 }
 
 TEST(Puppet, ResetUnpinnedTimerKeepsItDown) {
@@ -146,6 +150,28 @@ TEST(Puppet, DeadGoesLimpAndMoveToTargetDoesNotStandTheCorpseUp) {
   s.rig.puppet->MoveToTarget();
   s.tr.Frames(2);
   EXPECT_LT(s.Pelvis().y, 0.5f);
+
+  // Brought back (a pooled character spawned again), it stands at once as a fresh spawn does.
+  s.rig.puppet->SetState(PuppetState::Alive);
+  s.rig.puppet->MoveToTarget();
+  s.tr.Frames(2);
+  EXPECT_GT(s.Head().y, 1.4f);
+  s.tr.Seconds(1.0f);
+  EXPECT_EQ(s.rig.balance->state(), BalanceState::Balanced);
+  EXPECT_GT(s.Head().y, 1.4f);
+}
+
+TEST(Puppet, RevivedAfterDyingOnTheGroundStartsBalanced) {
+  Stage s;
+  s.rig.balance->Unpin();
+  s.tr.Seconds(1.0f);
+  s.rig.puppet->SetState(PuppetState::Dead);
+  s.tr.Seconds(1.0f);
+  s.rig.puppet->SetState(PuppetState::Alive);
+  s.rig.puppet->MoveToTarget();
+  s.tr.Frames(3);
+  EXPECT_EQ(s.rig.balance->state(), BalanceState::Balanced);
+  EXPECT_GT(s.Head().y, 1.4f);
 }
 
 TEST(Puppet, KinematicModePutsBodiesExactlyOnThePose) {
@@ -189,9 +215,14 @@ TEST(Puppet, DisconnectingAShoulderTakesTheArmOffWithItsHand) {
 TEST(Puppet, RebuildAfterScalingKeepsItStanding) {
   Stage s;
   s.tr.Seconds(0.5f);
+  // Grown as a syringe grows a character: both halves scaled, rebuilt, and the ragdoll switched
+  // off for a frame.
   s.rig.character->transform().SetLocalScale(Vec3(1.5f));
   s.rig.ragdoll->transform().SetLocalScale(Vec3(1.5f));
   s.rig.puppet->Rebuild();
+  s.rig.ragdoll->SetActive(false);
+  s.tr.Frames(1);
+  s.rig.ragdoll->SetActive(true);
   s.tr.Seconds(5.0f);
   EXPECT_EQ(s.rig.balance->state(), BalanceState::Balanced);
   EXPECT_EQ(s.lost, 0);
@@ -211,4 +242,48 @@ TEST(Puppet, FrozenBodiesStayPutUntilWoken) {
   EXPECT_FALSE(s.Body(HumanoidBone::Root)->isKinematic());
   EXPECT_NEAR(s.Pelvis().x, 3, 0.1f) << "woken on its target";
   EXPECT_EQ(s.rig.balance->state(), BalanceState::Balanced);
+}
+
+TEST(Puppet, PausedDragMovesTheWholeRagdollWithItsTargetRoot) {
+  Stage s;
+  s.tr.Seconds(0.5f);
+  Vec3 head = s.Head(), pelvis = s.Pelvis();
+  s.tr.rt().time().timeScale = 0;
+  // A held part is dragged to a point: the target root moves by the same offset.
+  Vec3 offset(2.0f, 1.5f, 0);
+  s.rig.character->transform().SetPosition(s.rig.character->transform().position() + offset);
+  s.rig.puppet->MoveToTarget();
+  s.tr.Frames(10);
+  EXPECT_LT(glm::length(s.Pelvis() - (pelvis + offset)), 0.02f);
+  EXPECT_LT(glm::length(s.Head() - (head + offset)), 0.02f) << "the pose comes along";
+  s.tr.rt().time().timeScale = 1;
+  s.rig.character->transform().SetPosition(s.rig.character->transform().position() - Vec3(0, 1.5f, 0));
+  s.rig.puppet->MoveToTarget();
+  s.tr.Seconds(2.0f);
+  EXPECT_EQ(s.rig.balance->state(), BalanceState::Balanced);
+}
+
+TEST(Puppet, CharacterFamiliesStandOnTheirOwnProportions) {
+  for (auto params : {content::HumanoidParams::LogCreature(), content::HumanoidParams::GiantMonster(),
+                      content::HumanoidParams::PlushMonster()}) {
+    Stage s(params);
+    s.tr.Seconds(5.0f);
+    EXPECT_EQ(s.rig.balance->state(), BalanceState::Balanced) << params.height;
+    EXPECT_NEAR(s.Head().y, 1.51f * params.height / 1.8f, 0.08f * params.height) << params.height;
+  }
+}
+
+TEST(Puppet, OnlyAHardEnoughHitKnocksItOver) {
+  struct Case {
+    float speed;
+    bool falls;
+  };
+  for (Case c : {Case{2.0f, false}, Case{15.0f, true}}) {
+    Stage s;
+    s.rig.balance->knockOutDistance = 100;  // only the hit itself can unpin here
+    s.tr.Seconds(0.3f);
+    ThrowBox({-1.0f, 1.2f, 0}, {c.speed, 0, 0}, 10);
+    s.tr.Seconds(1.0f);
+    EXPECT_EQ(s.lost, c.falls ? 1 : 0) << c.speed << " m/s";
+  }
 }

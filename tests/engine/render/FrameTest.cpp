@@ -90,6 +90,8 @@ TEST(RenderFrame, SameMeshAndMaterialDrawAsOneCall) {
   f.camera->cullingMask = ~(1u << 5);
   f.Draw();
   EXPECT_EQ(f.rs.stats().instances, 296);
+  EXPECT_FALSE(boxes[8]->isVisible());
+  EXPECT_TRUE(boxes[10]->isVisible());
 }
 
 TEST(RenderFrame, DrawsWorldThenParticlesAndLinesThenInterfaceThenOverlays) {

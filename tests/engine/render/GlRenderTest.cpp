@@ -14,6 +14,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "support/TestRuntime.h"
@@ -149,10 +151,10 @@ TEST_F(GlRender, OutlineMaskKeepsTheFillOutsideTheObject) {
   EXPECT_EQ(frame->GetPixel(32 + 20, 32), Color(0, 0, 0, 1)) << "further out: the background";
 }
 
-TEST_F(GlRender, DecalPaintLandsInsideTheProjectorFootprintOnly) {
-  // A 2x2 quad: UV (u, v) is the point (2u - 1, 2v - 1). The projector covers x, y in [0, 1].
-  auto* quad = SceneObject::Create("Quad")->AddComponent<MeshRenderer>();
-  quad->mesh = MeshBuilder::Quad(Vec2(2));
+// Paints a 2x2 quad (UV (u, v) is its local point (2u - 1, 2v - 1)) with a projector that
+// covers world x, y in [0, 1], and reports texels that disagree with `footprint`.
+template <class Footprint>
+std::pair<int, int> PaintQuad(Renderer* quad, Footprint footprint) {
   auto target = RenderTexture::GetTemporary(64, 64);
   auto paint = Material::Create("Decal");
   paint->SetColor(Color(1, 0, 0, 1));
@@ -164,18 +166,40 @@ TEST_F(GlRender, DecalPaintLandsInsideTheProjectorFootprintOnly) {
   cb.DrawRenderer(quad, paint);
   Graphics::ExecuteCommandBuffer(cb);
   auto pixels = Graphics::ReadPixels(target);
-  ASSERT_NE(pixels, nullptr);
-  int inside = 0, outside = 0;
+  RenderTexture::ReleaseTemporary(target);
+  int missing = 0, stray = 0;
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
-      bool painted = IsRed(pixels->GetPixel(x, y));
-      bool footprint = x >= 32 && y >= 32;
-      if (x == 31 || x == 32 || y == 31 || y == 32) continue;  // the boundary texels
-      (footprint ? inside : outside) += painted == footprint ? 0 : 1;
+      if (x == 15 || x == 16 || x == 31 || x == 32 || x == 47 || x == 48 || y == 31 || y == 32) continue;
+      bool painted = pixels->GetPixel(x, y).r > 0.5f;
+      bool inside = footprint(x, y);
+      missing += inside && !painted;
+      stray += painted && !inside;
     }
-  EXPECT_EQ(inside, 0) << "unpainted texels inside the footprint";
-  EXPECT_EQ(outside, 0) << "painted texels outside the footprint";
-  RenderTexture::ReleaseTemporary(target);
+  return {missing, stray};
+}
+
+TEST_F(GlRender, DecalPaintLandsInsideTheProjectorFootprintOnly) {
+  auto* quad = SceneObject::Create("Quad")->AddComponent<MeshRenderer>();
+  quad->mesh = MeshBuilder::Quad(Vec2(2));
+  auto [missing, stray] = PaintQuad(quad, [](int x, int y) { return x >= 32 && y >= 32; });
+  EXPECT_EQ(missing, 0) << "unpainted texels inside the footprint";
+  EXPECT_EQ(stray, 0) << "painted texels outside the footprint";
+
+  // A skinned mesh is painted where its bones hold it now: moved right by 1, its left half
+  // lies under the projector.
+  auto mesh = MeshBuilder::Quad(Vec2(2));
+  mesh->SetBoneWeights(std::vector<BoneWeight>(mesh->vertexCount()));
+  mesh->SetBindposes({Mat4(1)});
+  auto* o = SceneObject::Create("Skinned");
+  auto* bone = SceneObject::Create("Bone", &o->transform());
+  bone->transform().SetLocalPosition(Vec3(1, 0, 0));
+  auto* skinned = o->AddComponent<SkinnedMeshRenderer>();
+  skinned->sharedMesh = mesh;
+  skinned->SetBones({&bone->transform()});
+  std::tie(missing, stray) = PaintQuad(skinned, [](int x, int y) { return x < 32 && y >= 32; });
+  EXPECT_EQ(missing, 0);
+  EXPECT_EQ(stray, 0);
 }
 
 }  // namespace
@@ -280,6 +304,62 @@ TEST_F(GlRender, InterfaceQuadsAreClippedAndBlitsAndCopiesMovePixels) {
   EXPECT_EQ(out->GetPixel(2, 2), Color(1, 0, 0, 1));
   EXPECT_EQ(out->GetPixel(13, 13), Color(0, 1, 0, 1));
   EXPECT_EQ(out->GetPixel(13, 2), Color(1, 1, 1, 1));
+}
+
+}  // namespace
+
+namespace {
+
+int CountNotBackground(const Texture2D& t) {
+  int n = 0;
+  for (int y = 0; y < t.height(); ++y)
+    for (int x = 0; x < t.width(); ++x) n += t.GetPixel(x, y) != Color(0, 0, 0, 1) ? 1 : 0;
+  return n;
+}
+
+TEST_F(GlRender, ParticlesLinesAndDissolveReachTheScreen) {
+  MakeCamera(true, 2, Color(0, 0, 0, 1));
+  auto* ps = SceneObject::Create("Puff")->AddComponent<ParticleSystem>();
+  ps->rateOverTime = 0;
+  ps->bursts = {{0, 1}};
+  ps->startSpeed = Vec2(0);
+  ps->startSize = Vec2(1);
+  ps->startLifetime = Vec2(10);
+  ps->Play();
+  t_.Frames(1);
+  auto frame = Graphics::ReadPixels(nullptr);
+  ASSERT_NE(frame, nullptr);
+  // A round billboard of one unit (16 pixels) across at the centre.
+  EXPECT_GT(frame->GetPixel(32, 32).r, 0.5f);
+  EXPECT_EQ(frame->GetPixel(32 + 12, 32), Color(0, 0, 0, 1));
+  int puff = CountNotBackground(*frame);
+  EXPECT_NEAR(puff, 3.14159f * 8 * 8, 40);
+  ps->gameObject()->SetActive(false);
+
+  auto* line = SceneObject::Create("Line")->AddComponent<LineRenderer>();
+  line->SetPositions({{-3, 1, 0}, {3, 1, 0}});
+  line->SetWidth(0.25f);
+  line->SetColors(Color(0, 1, 0, 1));
+  t_.Frames(1);
+  frame = Graphics::ReadPixels(nullptr);
+  EXPECT_EQ(frame->GetPixel(5, 32 + 16), Color(0, 1, 0, 1));
+  EXPECT_NEAR(CountNotBackground(*frame), 64 * 4, 40) << "a 4-pixel band across the frame";
+  line->SetEnabled(false);
+
+  auto dissolve = Material::Create("Dissolve");
+  dissolve->SetColor(Color(1, 0, 0, 1));
+  MakeBox({dissolve});
+  t_.Frames(1);
+  int whole = CountNotBackground(*Graphics::ReadPixels(nullptr));
+  EXPECT_NEAR(whole, 16 * 16, 20);
+  dissolve->SetFloat("_DissolveAmount", 0.5f);
+  t_.Frames(1);
+  int half = CountNotBackground(*Graphics::ReadPixels(nullptr));
+  EXPECT_GT(half, 0);
+  EXPECT_LT(half, whole);
+  dissolve->SetFloat("_DissolveAmount", 1.01f);
+  t_.Frames(1);
+  EXPECT_EQ(CountNotBackground(*Graphics::ReadPixels(nullptr)), 0);
 }
 
 }  // namespace

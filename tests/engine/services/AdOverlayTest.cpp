@@ -12,6 +12,12 @@ bool Covers(const std::vector<OverlayShape>& shapes, Vec4 rect) {
   return false;
 }
 
+std::vector<std::string> Words(const AdOverlay& overlay) {
+  std::vector<std::string> out;
+  for (auto& l : overlay.Labels(540, 960)) out.push_back(l.text);
+  return out;
+}
+
 TEST(AdOverlayTest, CountdownCloseButtonAndRewardFollowTheClock) {
   AdOverlay overlay;
   std::vector<bool> changes;
@@ -28,6 +34,7 @@ TEST(AdOverlayTest, CountdownCloseButtonAndRewardFollowTheClock) {
   EXPECT_FALSE(overlay.ShowFullScreen(AdOverlay::FullScreenAd{})) << "one full-screen ad at a time";
   EXPECT_TRUE(overlay.IsBlockingInput());
   EXPECT_EQ(overlay.CountdownSeconds(), 5);
+  EXPECT_EQ(Words(overlay), (std::vector<std::string>{"Ad", "btn_yes_noadspopup", "5"}));
 
   const Vec4 close = overlay.CloseButtonRect(540, 960);
   overlay.Advance(1.5, false);
@@ -43,6 +50,7 @@ TEST(AdOverlayTest, CountdownCloseButtonAndRewardFollowTheClock) {
   overlay.Advance(3.0, false);
   EXPECT_EQ(overlay.CountdownSeconds(), 0);
   EXPECT_EQ(rewards, 1);
+  EXPECT_EQ(Words(overlay), (std::vector<std::string>{"Ad", "btn_yes_noadspopup", "Reward earned", "X"}));
   overlay.Advance(10.0, false);
   EXPECT_TRUE(overlay.IsShowingFullScreen()) << "without auto close the close button ends it";
   EXPECT_EQ(rewards, 1);

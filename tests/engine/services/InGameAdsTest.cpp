@@ -3,6 +3,9 @@
 #include "ServicesFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/services/InGameAdLooper.h"
 #include "engine/services/InGameAdPlacement.h"
 #include "engine/services/InGameAds.h"
@@ -57,15 +60,33 @@ TEST_F(InGameAdsTest, APlacementInFrontOfTheLooperCameraIsPaidAfterItsTimeInView
 
   Seconds(3);
   EXPECT_TRUE(paid.empty()) << "no camera carries the looper yet";
-  camera->AddComponent<InGameAdLooper>();
+  ads().SetMainCamera(camera);
   Seconds(2.05f);
   EXPECT_EQ(paid, (std::vector<double>{0.25}));
   EXPECT_EQ(seen->impressions, 1);
+
+  // The billboard shows the creative and turns its face to the looper's camera.
+  ASSERT_TRUE(seen->billboard());
+  auto texture = seen->billboard()->materials().at(0)->mainTexture();
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->width(), seen->creative().width);
+  camera->transform().SetPosition({6, 0, 2});
+  Frames(1);
+  Vec3 toward = glm::normalize(ahead->transform().position() - camera->transform().position());
+  EXPECT_NEAR(glm::dot(seen->billboard()->transform().forward(), toward), 1.0f, 1e-4f);
 
   seen->Click();
   EXPECT_TRUE(ads().IsBrowserOpen());
   Seconds(3.1f);
   EXPECT_EQ(browser, (std::vector<std::string>{"opened", "closed"}));
+
+  // Moving to another camera takes the looper along.
+  SceneObject* other = rt.CreateObject("Other Camera", nullptr);
+  other->transform().SetPosition({0, 0, 20});
+  ads().SetMainCamera(other);
+  Frames(1);
+  EXPECT_FALSE(camera->GetComponent<InGameAdLooper>());
+  EXPECT_TRUE(other->GetComponent<InGameAdLooper>());
 
   ads().Stop();
   size_t before = paid.size();

@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/services/AdOverlay.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace engine;
 
@@ -44,15 +45,31 @@ TEST_F(ServicesTest, AFullScreenAdOwnsTheTouchesAndPausesTheSound) {
   Frames(1);
   EXPECT_TRUE(Input::GetMouseButtonDown(0)) << "without an ad taps reach the game again";
   EXPECT_EQ(clicks, 1);
+
+  // Sound the game had paused itself stays paused after an ad.
+  audio.PauseAll(true);
+  services.overlay().ShowFullScreen(AdOverlay::FullScreenAd{});
+  services.overlay().Reset();
+  EXPECT_TRUE(audio.paused());
 }
 
-TEST_F(ServicesTest, TheOverlayIsDrawnOnTheOverlayLayer) {
+TEST_F(ServicesTest, TheOverlayIsDrawnOnTheOverlayLayerInTheInterfaceFont) {
   Frames(1);
   EXPECT_TRUE(services.DrawList().Batches(UiLayer::Overlay).empty());
   services.overlay().ShowFullScreen(AdOverlay::FullScreenAd{});
   Frames(1);
   ASSERT_FALSE(services.DrawList().Batches(UiLayer::Overlay).empty());
   EXPECT_TRUE(services.DrawList().Batches(UiLayer::Interface).empty());
+  auto texturedBatches = [&] {
+    int n = 0;
+    for (auto& b : services.DrawList().Batches(UiLayer::Overlay)) n += b.texture != nullptr;
+    return n;
+  };
+  EXPECT_EQ(texturedBatches(), 0) << "block letters without an interface";
+
+  testRuntime.rt().GetSystem<UiSystem>();
+  Frames(1);
+  EXPECT_GT(texturedBatches(), 0) << "the interface's font writes the words";
 }
 
 TEST_F(ServicesTest, PauseHoldsTheAdOnScreenAndReachesTheServices) {

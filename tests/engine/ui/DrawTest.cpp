@@ -39,6 +39,28 @@ TEST_F(Drawing, CanvasesDrawInSortingOrderBatchedByTexture) {
   EXPECT_EQ(ui().DrawList().Batches(UiLayer::Interface).size(), 2u);
 }
 
+TEST_F(Drawing, ElementsJoinEarlierBatchesOnlyWhenNothingBetweenCoversThem) {
+  auto image = [&](const char* name, Vec2 pos) {
+    Image* i = MakeWith<Image>(name);
+    i->rectTransform()->SetAnchoredPosition(pos);
+    return i;
+  };
+  image("TileA", {-300, 0});
+  Text* t = MakeWith<Text>("NameA");
+  t->rectTransform()->SetAnchoredPosition({-300, 0});
+  t->SetText("A");
+  image("TileB", {300, 0});  // clear of the text: drawn with tile A
+  rt.Frames(1);
+  const auto& b = ui().DrawList().Batches(UiLayer::Interface);
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(b[0].vertices.size(), 12u);
+  EXPECT_EQ(b[0].vertices[6].position.x, 540 + 300 - 50);
+  // Over the text: it has to come after it.
+  image("Cover", {-300, 0});
+  rt.Frames(1);
+  ASSERT_EQ(ui().DrawList().Batches(UiLayer::Interface).size(), 3u);
+}
+
 TEST_F(Drawing, GroupsFadeAndMasksClipTheirChildren) {
   RectTransform* panel = Make("Panel");
   panel->SetSizeDelta({200, 100});

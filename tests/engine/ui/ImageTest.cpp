@@ -87,7 +87,9 @@ TEST_F(ImageFill, FillAmountIsClampedAndSlicedKeepsBorders) {
   EXPECT_EQ(img->fillAmount(), 0);
 
   auto tex = Texture2D::Create(32, 32);
-  img->SetSprite(Sprite::Create(tex, "panel", Vec4(8, 8, 8, 8)));
+  auto panel = Sprite::Create(tex);
+  panel->border = Vec4(8, 8, 8, 8);
+  img->SetSprite(panel);
   img->SetType(Image::Type::Sliced);
   img->rectTransform()->SetSizeDelta({200, 100});
   rt.Frames(1);
@@ -104,7 +106,7 @@ TEST_F(ImageFill, FillAmountIsClampedAndSlicedKeepsBorders) {
 
 TEST_F(ImageFill, PreserveAspectFitsTheSpriteInside) {
   Image* img = MakeWith<Image>("Icon");
-  img->SetSprite(Sprite::Create(Texture2D::Create(64, 32), "icon"));
+  img->SetSprite(Sprite::Create(Texture2D::Create(64, 32)));
   img->rectTransform()->SetSizeDelta({100, 100});
   img->SetPreserveAspect(true);
   rt.Frames(1);

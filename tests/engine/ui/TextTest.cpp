@@ -88,9 +88,12 @@ TEST_F(Texts, AMissingFontFileIsReportedAndTheBuiltinGlyphsStillDraw) {
   EXPECT_EQ(Font::Load(junk), nullptr);
   EXPECT_TRUE(log.Contains("junk.ttf", LogLevel::Error));
 
+  // Without the system font the interface says so once and draws blocky glyphs.
+  ui().fontDirectory = bad.path().string();
   Text* t = MakeWith<Text>("Blocky");
-  t->SetFont(Font::Builtin());
   t->SetText("OK 42");
+  EXPECT_TRUE(t->font().isBuiltin());
+  EXPECT_TRUE(log.Contains("fonts-dejavu-core", LogLevel::Error));
   rt.Frames(1);
   EXPECT_EQ(t->localMesh().size(), 4u * 6);
   EXPECT_GT(t->preferredWidth(), 0);

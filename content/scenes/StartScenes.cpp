@@ -1,0 +1,88 @@
+// The scenes of the application frame: the bootstrap scene (first of the build), the loading
+// scene with the services that live for the whole run, and the home scene.
+#include "content/scenes/UiBuild.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Runtime.h"
+#include "frame/GameInitilizing.h"
+#include "frame/GameLoader.h"
+#include "frame/GameUtility.h"
+#include "frame/Loader.h"
+#include "frame/SoundManager.h"
+#include "frame/UpdateController.h"
+#include "frame/telemetry/FirebaseManager.h"
+
+namespace content {
+
+namespace {
+
+using namespace engine;
+
+const Color kBackdrop = Math::ColorFromHex(0x1B2230);
+const Color kGreen = Math::ColorFromHex(0x46A758);
+const Color kYellow = Math::ColorFromHex(0xF5C542);
+
+void BuildBootstrap(Scene&) {
+  SceneObject::Create("GameInitilizing")->AddComponent<GameInitilizing>();
+}
+
+// The sound manager: the effects player first, the music player second.
+void BuildSoundManager() {
+  auto* o = SceneObject::Create("SoundManager");
+  auto* manager = o->AddComponent<SoundManager>();
+  manager->soundPrefab = Resources::Load<SoundPrefab>("SoundPrefab");
+  auto* sfx = SceneObject::Create("SFX Player", &o->transform())->AddComponent<AudioSource>();
+  sfx->playOnAwake = false;
+  auto* music = SceneObject::Create("Music Player", &o->transform())->AddComponent<AudioSource>();
+  if (auto* audio = Runtime::Current().FindSystem<AudioSystem>()) music->clip = audio->FindClip("music_theme");
+  music->loop = true;
+  music->playOnAwake = true;
+  music->volume = 0.2f;  // about -14 dB under the effects
+}
+
+// The scene loading overlay: above everything, shown while a scene changes.
+void BuildLoaderOverlay() {
+  RectTransform* root = ui::MakeCanvas("Loader", 100);
+  auto* loader = root->gameObject()->AddComponent<Loader>();
+  Image* dim = ui::Panel("Backdrop", ui::Stretched("Cover", root), {0, 0}, {0, 0}, Math::ColorFromHex(0x10141C, 0.96f));
+  dim->rectTransform()->SetAnchors({0, 0}, {1, 1});
+  ui::Label("Title", root, {0, 120}, {900, 100}, "Loading", 48, true);
+  loader->loadImg = ui::ProgressBar("Bar", root, {0, -20}, {760, 44}, kYellow);
+}
+
+void BuildLoadingScene(Scene&) {
+  ui::MainCamera(kBackdrop);
+  RectTransform* root = ui::MakeCanvas("Canvas");
+  ui::Panel("Backdrop", root, {0, 0}, {0, 0}, kBackdrop)->rectTransform()->SetAnchors({0, 0}, {1, 1});
+  ui::Label("Title", root, {0, 420}, {1000, 140}, "zeph sandbox", 56, true);
+  auto* loader = SceneObject::Create("GameLoader")->AddComponent<Zeph::GameLoader>();
+  loader->loadingText = "Loading";
+  loader->timeWaitAdsInit = 5;
+  loader->text = ui::Label("LoadingText", root, {0, -300}, {600, 80}, "Loading", 40, false);
+  loader->progressImg = ui::ProgressBar("ProgressBar", root, {0, -400}, {800, 48}, kGreen);
+
+  // Services that live for the whole run; each marks itself to survive scene loads.
+  SceneObject::Create("UpdateController")->AddComponent<UpdateController>();
+  BuildSoundManager();
+  BuildLoaderOverlay();
+  SceneObject::Create("FirebaseManager")->AddComponent<FirebaseManager>();
+}
+
+void BuildHomeScene(Scene&) {
+  ui::MainCamera(Math::ColorFromHex(0x5B8FB9));
+  RectTransform* root = ui::MakeCanvas("Canvas");
+  ui::Label("Title", root, {0, 500}, {1000, 140}, "zeph sandbox", 56, true);
+  ui::Label("Subtitle", root, {0, 380}, {1000, 80}, "Home", 32, false);
+}
+
+}  // namespace
+
+void RegisterStartScenes() {
+  auto& scenes = Runtime::Current().scenes();
+  scenes.Register("Bootstrap", BuildBootstrap, 1);
+  scenes.Register(GameUtility::LOAD_SCENE, BuildLoadingScene);
+  scenes.Register(GameUtility::HOME_SCENE, BuildHomeScene);
+}
+
+}  // namespace content
