@@ -66,7 +66,8 @@ void BuildLoadingScene(Scene&) {
   SceneObject::Create("UpdateController")->AddComponent<UpdateController>();
   BuildSoundManager();
   BuildLoaderOverlay();
-  SceneObject::Create("FirebaseManager")->AddComponent<FirebaseManager>();
+  auto* firebase = SceneObject::Create("FirebaseManager");
+  firebase->AddComponent<FirebaseManager>()->remoteConfig = firebase->AddComponent<FirebaseRemoteConfig>();
 }
 
 void BuildHomeScene(Scene&) {

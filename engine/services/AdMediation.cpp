@@ -126,6 +126,11 @@ void AdMediation::Show(AdFormat format, const std::string& unitId, const std::st
   });
 }
 
+void AdMediation::DestroyAd(const std::string& unitId) {
+  auto it = units_.find(unitId);
+  if (it != units_.end() && it->second.state == State::Ready) it->second.state = State::Idle;
+}
+
 // --- Banners -----------------------------------------------------------------------------
 
 float AdMediation::AdaptiveBannerHeight(float widthDp) const {

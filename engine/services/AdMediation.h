@@ -50,6 +50,9 @@ class AdMediation {
   void LoadRewardedAd(const std::string& unitId) { Load(AdFormat::Rewarded, unitId); }
   bool IsRewardedAdReady(const std::string& unitId) const { return IsReady(AdFormat::Rewarded, unitId); }
   void ShowRewardedAd(const std::string& unitId, const std::string& placement = {}) { Show(AdFormat::Rewarded, unitId, placement); }
+  // Drops the loaded, not yet shown ad of a full-screen unit (one too old to show), so the
+  // next load fetches a fresh one.
+  void DestroyAd(const std::string& unitId);
 
   // A banner loads as soon as it is created and shows once asked to.
   void CreateBanner(const std::string& unitId, BannerPosition position);

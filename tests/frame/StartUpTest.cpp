@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/services/Services.h"
 #include "engine/storage/Prefs.h"
 #include "frame/GameLoader.h"
 #include "frame/Loader.h"
@@ -51,6 +52,7 @@ TEST_F(StartUp, FirstLaunchWaitsForTheAdsAndMarksTheOpen) {
 
 TEST_F(StartUp, LaterLaunchWithoutAnAppOpenAdGoesOnAfterTenSeconds) {
   engine::Prefs::SetInt("FirstTimeOpen", 1);
+  engine::Services::Get().settings().ads.format(engine::AdFormat::AppOpen).fillRate = 0;  // no ad to show
   ASSERT_TRUE(t.rt().scenes().LoadImmediate("LoadingScene"));
   float at = SecondsUntilHome(30);
   EXPECT_TRUE(log.Contains("call show open ads"));
