@@ -158,6 +158,15 @@ TEST_F(AppRun, AFreshStartGoesThroughLoadingToHome) {
   bool loaderKept = false;
   for (const Json& o : d["objects"]) loaderKept = loaderKept || (o["name"] == "Loader" && o["active"] == false);
   EXPECT_TRUE(loaderKept) << "the loading overlay survives, hidden";
+  std::string analytics = ReadFile(dir.path() / "data" / "analytics.jsonl");
+  EXPECT_NE(analytics.find("\"name\":\"Open_Game\""), std::string::npos) << analytics;
+  EXPECT_EQ(analytics.find("\"ad_format\":\"app_open\""), std::string::npos) << "no app-open ad on a first launch";
+
+  // A later launch with the same data asks for an app-open ad and shows one, then goes home.
+  Json again = Dump("again.json", {"--seconds", "15"});
+  EXPECT_EQ(again["scene"], "HomeScene");
+  analytics = ReadFile(dir.path() / "data" / "analytics.jsonl");
+  EXPECT_NE(analytics.find("\"ad_format\":\"app_open\""), std::string::npos) << analytics;
 }
 
 TEST_F(AppRun, MalformedScriptFailsNamingTheLine) {
