@@ -8,6 +8,7 @@
 #include "frame/BuildSettingsAsset.h"
 #include "frame/GameUtility.h"
 #include "frame/SoundPrefab.h"
+#include "frame/UpdateController.h"
 
 namespace content {
 
@@ -31,6 +32,8 @@ void RegisterAll() {
   RegisterHumanoidDemo();
   RegisterEffectsDemo();
   RegisterServicesTestScene();
+  // Projectiles register with the dispatcher wherever the game starts (--scene too).
+  UpdateController::EnsureOnSceneLoads();
 }
 
 void ApplyBuildSettings(bool forceTestBuild) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/Random.h"
+#include "engine/ui/EventSystem.h"
 #include "frame/BuildSettingsAsset.h"
 
 using engine::Vec2;
@@ -47,6 +48,8 @@ float GameUtility::GetAngleFromVectorZ(const Vec3& dir) {
   if (glm::length(dir) < 1e-5f) return 0;
   return AngleOf(dir.x, dir.z);
 }
+
+bool GameUtility::IsPointerOverUIObject() { return engine::EventSystem::current().IsPointerOverUI(); }
 
 float GameUtility::ClampAngle(float lfAngle, float lfMin, float lfMax) {
   if (lfAngle < -360.0f) lfAngle += 360.0f;

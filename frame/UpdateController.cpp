@@ -13,6 +13,10 @@ UpdateController* UpdateController::Ensure() {
   return instance.Get();
 }
 
+void UpdateController::EnsureOnSceneLoads() {
+  engine::Runtime::Current().scenes().sceneLoaded.Add([](engine::Scene*) { Ensure(); });
+}
+
 void UpdateController::Awake() {
   if (instance && instance.Get() != this) {
     engine::Destroy(gameObject());

@@ -16,6 +16,8 @@ class UpdateController : public engine::Component {
 
   // Makes sure a dispatcher exists (a persistent one is created when no scene holds it).
   static UpdateController* Ensure();
+  // From now on every scene that loads without a dispatcher of its own gets the persistent one.
+  static void EnsureOnSceneLoads();
 
   // Both modes are accepted for compatibility and ignored: everything runs every frame.
   void RegisterUpdater(IUpdatable* updatable, UpdateMode updateMode, UpdateMode fixedUpdateMode);

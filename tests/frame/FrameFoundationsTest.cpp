@@ -174,3 +174,19 @@ TEST(SceneSingleton, CreatesOnDemandAndDuplicatesDestroyThemselves) {
   t.Frames(1);
   EXPECT_FALSE(Registry::IsInstanceExisting());
 }
+
+TEST(UpdateController, ExistsInEverySceneOnceAsked) {
+  TestRuntime t;
+  UpdateController::EnsureOnSceneLoads();
+  t.rt().scenes().Register("Plain", [](engine::Scene&) { engine::SceneObject::Create("Nothing"); });
+  t.rt().scenes().Register("Holder", [](engine::Scene&) {
+    engine::SceneObject::Create("Dispatcher")->AddComponent<UpdateController>();
+  });
+  ASSERT_TRUE(t.rt().scenes().LoadImmediate("Plain"));
+  UpdateController* made = UpdateController::instance.Get();
+  ASSERT_NE(made, nullptr) << "made at once for a scene without one";
+  ASSERT_TRUE(t.rt().scenes().LoadImmediate("Holder"));
+  t.Frames(1);
+  EXPECT_EQ(UpdateController::instance.Get(), made) << "the scene's own copy gives way";
+  EXPECT_EQ(engine::FindObjectsOfType<UpdateController>().size(), 1u);
+}
