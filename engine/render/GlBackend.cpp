@@ -232,6 +232,18 @@ struct GlBackend::Impl {
     return &p;
   }
 
+  // Binds the material's program with the frame's uniforms, its properties and its render
+  // state; null (nothing bound) when the shader cannot be had.
+  Program* UseMaterial(const Material& m, bool skinned) {
+    Program* prog = ProgramFor(m, skinned);
+    if (!prog) return nullptr;
+    glUseProgram(prog->id);
+    UseFrameUniforms(*prog);
+    ApplyMaterial(*prog, m);
+    ApplyState(m.renderState());
+    return prog;
+  }
+
   Program* ProgramFor(const Material& m, bool skinned) {
     auto& e = materialPrograms[m.InstanceId()];
     if (e.revision != m.revision()) e = MaterialPrograms{m.revision(), {nullptr, nullptr}};
@@ -701,14 +713,10 @@ void GlBackend::SetBonePalette(const Mat4* matrices, size_t count) {
 void GlBackend::DrawMesh(const MeshDraw& d) {
   auto& s = *impl_;
   if (!d.mesh || !d.material || d.count == 0) return;
-  Program* p = s.ProgramFor(*d.material, d.skinned);
-  if (!p) return;
+  if (!s.ProgramFor(*d.material, d.skinned)) return;
   GpuMesh& g = s.MeshOf(*d.mesh);
   if (d.submesh < 0 || static_cast<size_t>(d.submesh) >= g.counts.size() || g.counts[d.submesh] == 0) return;
-  glUseProgram(p->id);
-  s.UseFrameUniforms(*p);
-  s.ApplyMaterial(*p, *d.material);
-  s.ApplyState(d.material->renderState());
+  s.UseMaterial(*d.material, d.skinned);
   s.instanceScratch.resize(d.count);
   for (size_t i = 0; i < d.count; ++i)
     s.instanceScratch[i] = InstanceData{d.instances[i].model, static_cast<float>(d.instances[i].boneBase)};
@@ -725,12 +733,7 @@ void GlBackend::DrawMesh(const MeshDraw& d) {
 void GlBackend::DrawParticles(const Material& m, const ParticleInstance* p, size_t count) {
   auto& s = *impl_;
   if (count == 0) return;
-  Program* prog = s.ProgramFor(m, false);
-  if (!prog) return;
-  glUseProgram(prog->id);
-  s.UseFrameUniforms(*prog);
-  s.ApplyMaterial(*prog, m);
-  s.ApplyState(m.renderState());
+  if (!s.UseMaterial(m, false)) return;
   glBindVertexArray(s.particleVao);
   glBindBuffer(GL_ARRAY_BUFFER, s.particleVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(ParticleInstance)), p, GL_STREAM_DRAW);
@@ -740,12 +743,7 @@ void GlBackend::DrawParticles(const Material& m, const ParticleInstance* p, size
 void GlBackend::DrawLines(const Material& m, const LineVertex* v, size_t count) {
   auto& s = *impl_;
   if (count == 0) return;
-  Program* prog = s.ProgramFor(m, false);
-  if (!prog) return;
-  glUseProgram(prog->id);
-  s.UseFrameUniforms(*prog);
-  s.ApplyMaterial(*prog, m);
-  s.ApplyState(m.renderState());
+  if (!s.UseMaterial(m, false)) return;
   glBindVertexArray(s.streamVao);
   glBindBuffer(GL_ARRAY_BUFFER, s.streamVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(LineVertex)), v, GL_STREAM_DRAW);
