@@ -40,7 +40,7 @@ std::vector<ShaderInfo> BuildLibrary() {
   add("Lit", src::lit);
   add("Unlit", src::unlit);
   {
-    auto& s = add("Sprite", src::ui);
+    auto& s = add("Sprite", src::unlit);
     s.state.cull = CullMode::Off;
     s.state.zWrite = false;
     s.state.srcBlend = BlendFactor::SrcAlpha;
@@ -48,7 +48,7 @@ std::vector<ShaderInfo> BuildLibrary() {
     s.queue = RenderQueue::Transparent;
   }
   {
-    auto& s = add("UI", src::ui);
+    auto& s = add("UI", src::unlit);
     s.state.cull = CullMode::Off;
     s.state.zTest = CompareFunction::Disabled;
     s.state.zWrite = false;

@@ -1,4 +1,5 @@
-// Colour times main texture times vertex colour, no light.
+// Colour times main texture times vertex colour, no light. The interface, sprites and overlays
+// draw with it too, under their own render states.
 #ifdef VERTEX
 out vec4 vColor;
 out vec2 vUv;
