@@ -146,10 +146,5 @@ std::string GameUtility::NumberToText(int number) {
 }
 
 engine::Transform* GameUtility::FindChild(const std::string& childName, engine::Transform* t) {
-  if (!t) return nullptr;
-  for (engine::Transform* c : t->children()) {
-    if (c->gameObject()->name == childName) return c;
-    if (auto* found = FindChild(childName, c)) return found;
-  }
-  return nullptr;
+  return t ? t->FindInDescendants(childName) : nullptr;
 }

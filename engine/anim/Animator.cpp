@@ -12,13 +12,6 @@
 namespace engine {
 
 namespace {
-Transform* FindBelow(Transform& t, const std::string& name) {
-  for (Transform* c : t.children()) {
-    if (c->gameObject()->name == name) return c;
-    if (Transform* f = FindBelow(*c, name)) return f;
-  }
-  return nullptr;
-}
 
 float ClipLength(const AnimatorState& s) { return s.clip && s.clip->length() > 0 ? s.clip->length() : 0; }
 
@@ -138,7 +131,7 @@ void Animator::SetLayerWeight(int layer, float weight) {
 Transform* Animator::FindBone(const std::string& name) {
   if (!gameObject()) return nullptr;
   if (gameObject()->name == name) return &transform();
-  return FindBelow(transform(), name);
+  return transform().FindInDescendants(name);
 }
 
 void Animator::Rebind() { bound_ = false; }

@@ -182,6 +182,14 @@ Transform* Transform::Find(std::string_view path) const {
   return const_cast<Transform*>(cur);
 }
 
+Transform* Transform::FindInDescendants(std::string_view name) const {
+  for (Transform* c : children_) {
+    if (c->owner_->name == name) return c;
+    if (Transform* found = c->FindInDescendants(name)) return found;
+  }
+  return nullptr;
+}
+
 bool Transform::IsChildOf(const Transform* other) const {
   for (const Transform* t = this; t; t = t->parent_)
     if (t == other) return true;

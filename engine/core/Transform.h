@@ -72,6 +72,9 @@ class Transform : public Object {
   const std::vector<Transform*>& children() const { return children_; }
   // A direct child by name, or a path of names separated by '/'.
   Transform* Find(std::string_view path) const;
+  // The first transform named `name` anywhere below this one, depth-first: each child, then its
+  // own subtree, before the next child.
+  Transform* FindInDescendants(std::string_view name) const;
   bool IsChildOf(const Transform* other) const;  // true for itself too
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);

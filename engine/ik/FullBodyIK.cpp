@@ -10,13 +10,6 @@
 namespace engine {
 
 namespace {
-Transform* FindBelow(Transform& t, const std::string& name) {
-  for (Transform* c : t.children()) {
-    if (c->gameObject()->name == name) return c;
-    if (Transform* f = FindBelow(*c, name)) return f;
-  }
-  return nullptr;
-}
 
 void RotateWorld(Transform& t, const Vec3& from, const Vec3& to) {
   if (glm::length(from) < 1e-6f || glm::length(to) < 1e-6f) return;
@@ -27,9 +20,9 @@ void RotateWorld(Transform& t, const Vec3& from, const Vec3& to) {
 Vec3 IKEffector::Goal() const { return target ? target->position() : position; }
 
 bool FullBodyIK::Bind(IKArm& arm, const std::string& a, const std::string& b, const std::string& c) {
-  arm.upper = FindBelow(transform(), a);
-  arm.middle = FindBelow(transform(), b);
-  arm.end = FindBelow(transform(), c);
+  arm.upper = transform().FindInDescendants(a);
+  arm.middle = transform().FindInDescendants(b);
+  arm.end = transform().FindInDescendants(c);
   return arm.valid();
 }
 
