@@ -110,7 +110,27 @@ bool WorldFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePro
   if ((i0->body && !i0->body->body->detectCollisions()) || (i1->body && !i1->body->body->detectCollisions()))
     return false;
   if (i0->single && i1->single) return world_->PairAllowed(i0->single, i1->single);
-  return true;  // compound children are filtered pair by pair
+  // Compound children are filtered pair by pair during the step. Bodies none of whose collider
+  // pairs may touch (neighbouring parts of one ragdoll) need no pair at all: Bullet would run the
+  // compound test on them every step only to drop each child pair. Any change to layers or
+  // exceptions re-adds the object, which asks this again.
+  auto members = [](const ObjectInfo* i, ColliderHandle* const*& first) -> size_t {
+    if (i->single) {
+      first = &i->single;
+      return 1;
+    }
+    if (!i->body) return 0;
+    first = i->body->children.data();
+    return i->body->children.size();
+  };
+  ColliderHandle* const* c0 = nullptr;
+  ColliderHandle* const* c1 = nullptr;
+  size_t n0 = members(i0, c0), n1 = members(i1, c1);
+  if (n0 == 0 || n1 == 0 || n0 * n1 > 64) return true;
+  for (size_t a = 0; a < n0; ++a)
+    for (size_t b = 0; b < n1; ++b)
+      if (world_->PairAllowed(c0[a], c1[b])) return true;
+  return false;
 }
 
 WorldImpl::WorldImpl() {

@@ -105,6 +105,29 @@ TEST_F(PhysicsTest, IgnoreCollisionBetweenCompoundChildrenDropsTheirContact) {
   EXPECT_LT(parts[1]->transform().position().y, parts[0]->transform().position().y);
 }
 
+// A body whose only collider sits off its origin: every pair it could make is ignored, then
+// allowed again while it sinks through the ground, and the ground catches it.
+TEST_F(PhysicsTest, IgnoredOffsetColliderCollidesAgainOnceAllowed) {
+  Ground(0, Vec3(40, 4, 40));
+  SceneObject* body = SceneObject::Create("Body");
+  body->transform().SetPosition(Vec3(0, 0.5f, 0));
+  auto* col = body->AddComponent<BoxCollider>();
+  col->SetCenter(Vec3(0, 0.25f, 0));
+  col->SetSize(Vec3(1, 0.5f, 1));
+  auto* rb = body->AddComponent<RigidBody>();
+  auto* rec = body->AddComponent<Recorder>();
+  Collider* ground = FindObjectOfType<BoxCollider>();
+  Physics::IgnoreCollision(ground, col, true);
+  Steps(20);
+  EXPECT_EQ(rec->Count("enter"), 0);
+  EXPECT_LT(rb->position().y, 0);
+  Physics::IgnoreCollision(ground, col, false);
+  Steps(30);
+  EXPECT_EQ(rec->Count("enter"), 1);
+  EXPECT_GT(rec->Count("stay"), 10);
+  EXPECT_GT(rb->velocity().y, -1);
+}
+
 TEST_F(PhysicsTest, TriggersEnterStayAndExit) {
   BoxCollider* zone = StaticBox("Zone", Vec3(0, 5, 0), Vec3(4, 2, 4));
   zone->SetTrigger(true);
