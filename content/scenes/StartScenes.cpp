@@ -2,6 +2,7 @@
 // scene with the services that live for the whole run, and the home scene.
 #include "content/scenes/UiBuild.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
@@ -35,7 +36,7 @@ void BuildSoundManager() {
   auto* sfx = SceneObject::Create("SFX Player", &o->transform())->AddComponent<AudioSource>();
   sfx->playOnAwake = false;
   auto* music = SceneObject::Create("Music Player", &o->transform())->AddComponent<AudioSource>();
-  if (auto* audio = Runtime::Current().FindSystem<AudioSystem>()) music->clip = audio->FindClip("music_theme");
+  music->clip = Resources::Load<AudioClip>("Audio/music_theme");
   music->loop = true;
   music->playOnAwake = true;
   music->volume = 0.2f;  // about -14 dB under the effects
