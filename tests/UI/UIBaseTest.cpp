@@ -99,7 +99,7 @@ struct Buttons : AdsFixture {
     auto* o = SceneObject::Create("SoundManager");
     sound = o->AddComponent<SoundManager>();
     catalogue->clips = {{engine::AudioClip::Create("click", 1, 8000, std::vector<float>(800, 0.1f)), SFX::clickSFX}};
-    sound->soundPrefab = catalogue.get();
+    sound->soundPrefab = catalogue;
     SceneObject::Create("SFX", &o->transform())->AddComponent<engine::AudioSource>()->playOnAwake = false;
     SceneObject::Create("Music", &o->transform())->AddComponent<engine::AudioSource>();
   }
