@@ -20,6 +20,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ragdoll/Puppet.h"
+#include "engine/ragdoll/PuppetBalance.h"
 
 using namespace engine;
 
@@ -79,12 +80,12 @@ BENCHMARK(RagdollFrame)
 
 // --- Scenes that play --------------------------------------------------------------------------
 
-enum class Scene { Apart = 0, Crowd = 1, Heap = 2 };
-const char* SceneName(Scene s) {
+enum class Setup { Apart = 0, Crowd = 1, Heap = 2 };
+const char* SetupName(Setup s) {
   switch (s) {
-    case Scene::Apart: return "apart";
-    case Scene::Crowd: return "crowd";
-    case Scene::Heap: return "heap";
+    case Setup::Apart: return "apart";
+    case Setup::Crowd: return "crowd";
+    case Setup::Heap: return "heap";
   }
   return "?";
 }
@@ -94,17 +95,17 @@ struct Play {
   std::vector<content::HumanoidRig> rigs;
   std::vector<float> walkDir;  // per rig: +1, -1 along x, or 0 standing
   std::mt19937 rng{1234};
-  Scene scene;
+  Setup scene;
   int frame = 0;
 
-  Play(Scene s, int n) : scene(s) {
+  Play(Setup s, int n) : scene(s) {
     AddGround();
     for (int i = 0; i < n; ++i) {
       Vec3 at(0);
       float dir = 0;
-      if (s == Scene::Apart) {
+      if (s == Setup::Apart) {
         at = {2.0f * static_cast<float>(i), 0, 0};
-      } else if (s == Scene::Crowd) {
+      } else if (s == Setup::Crowd) {
         // Two facing rows, 0.7 m between neighbours, 2 m between the rows: they meet within
         // a second and shove through each other.
         int row = i % 2, col = i / 2;
@@ -118,13 +119,17 @@ struct Play {
       }
       auto rig = content::HumanoidRagdoll::Build(nullptr, at, {}, true);
       if (dir < 0) rig.character->transform().SetRotation(glm::angleAxis(Math::kPi, Vec3(0, 1, 0)));
-      if (dir != 0) rig.animator->Play("Walk");
+      if (dir != 0) {
+        rig.animator->Play("Walk");
+        // Back on its feet, it walks on into the others.
+        rig.balance->onRegainBalance.Add([a = rig.animator] { a->Play("Walk"); });
+      }
       rigs.push_back(rig);
       walkDir.push_back(dir);
     }
     runtime->RunFrame(kStep);
     for (auto& r : rigs) r.puppet->MoveToTarget();
-    if (s == Scene::Heap) {
+    if (s == Setup::Heap) {
       for (auto& r : rigs) r.puppet->SetState(PuppetState::Dead);
       for (int f = 0; f < 750; ++f) runtime->RunFrame(kStep);  // 15 s to fall and come to rest
     } else {
@@ -153,7 +158,7 @@ struct Play {
   void Frame() {
     for (size_t i = 0; i < rigs.size(); ++i)
       if (walkDir[i] != 0) rigs[i].character->transform().Translate({walkDir[i] * kWalkSpeed * kStep, 0, 0}, Space::World);
-    if (scene == Scene::Crowd && frame % 10 == 0) ThrowBox();
+    if (scene == Setup::Crowd && frame % 10 == 0) ThrowBox();
     ++frame;
     runtime->RunFrame(kStep);
   }
@@ -171,7 +176,7 @@ struct Play {
 constexpr int kSceneSteps = 500;  // 10 s: the crowds meet, fall, lie and get up
 
 void RagdollScene(benchmark::State& state) {
-  auto scene = static_cast<Scene>(state.range(0));
+  auto scene = static_cast<Setup>(state.range(0));
   Play play(scene, static_cast<int>(state.range(1)));
   std::vector<double> ms;
   for (auto _ : state) {
@@ -190,10 +195,10 @@ void RagdollScene(benchmark::State& state) {
 }
 
 BENCHMARK(RagdollScene)
-    ->Args({static_cast<int>(Scene::Apart), 30})
-    ->Args({static_cast<int>(Scene::Crowd), 30})
-    ->Args({static_cast<int>(Scene::Crowd), 60})
-    ->Args({static_cast<int>(Scene::Heap), 30})
+    ->Args({static_cast<int>(Setup::Apart), 30})
+    ->Args({static_cast<int>(Setup::Crowd), 30})
+    ->Args({static_cast<int>(Setup::Crowd), 60})
+    ->Args({static_cast<int>(Setup::Heap), 30})
     ->ArgNames({"scene", "n"})
     ->Iterations(kSceneSteps)
     ->UseManualTime()
@@ -233,16 +238,17 @@ int main(int argc, char** argv) {
                   with->second / without->second);
     }
   std::printf("\n%-8s %-8s %12s %12s %8s\n", "scene", "puppets", "mean ms", "p99 ms", "asleep");
-  for (auto [scene, n] : {std::pair{Scene::Apart, 30}, {Scene::Crowd, 30}, {Scene::Crowd, 60}, {Scene::Heap, 30}}) {
+  const std::pair<Setup, int> cases[] = {{Setup::Apart, 30}, {Setup::Crowd, 30}, {Setup::Crowd, 60}, {Setup::Heap, 30}};
+  for (auto [scene, n] : cases) {
     std::string name = "RagdollScene/scene:" + std::to_string(static_cast<int>(scene)) + "/n:" + std::to_string(n) +
                        "/iterations:" + std::to_string(kSceneSteps) + "/manual_time";
     auto it = reporter.counters.find(name);
     if (it == reporter.counters.end()) continue;
     auto& c = it->second;
-    if (scene == Scene::Heap)
-      std::printf("%-8s %-8d %12.3f %12.3f %7.0f%%\n", SceneName(scene), n, c["mean_ms"], c["p99_ms"], 100 * c["asleep"]);
+    if (scene == Setup::Heap)
+      std::printf("%-8s %-8d %12.3f %12.3f %7.0f%%\n", SetupName(scene), n, c["mean_ms"], c["p99_ms"], 100 * c["asleep"]);
     else
-      std::printf("%-8s %-8d %12.3f %12.3f %8s\n", SceneName(scene), n, c["mean_ms"], c["p99_ms"], "");
+      std::printf("%-8s %-8d %12.3f %12.3f %8s\n", SetupName(scene), n, c["mean_ms"], c["p99_ms"], "");
   }
   return 0;
 }

@@ -111,7 +111,10 @@ void PuppetBalance::StartGetUp() {
     bool faceUp = (chest.body->transform().rotation() * chestForward).y >= 0;
     const std::string& clip = faceUp ? getUpFromBack : getUpFromFront;
     for (size_t l = 0; l < c->layers().size() && getUpLayer_ < 0; ++l)
-      if (c->layers()[l].FindState(clip)) getUpLayer_ = static_cast<int>(l);
+      if (const AnimatorState* st = c->layers()[l].FindState(clip)) {
+        getUpLayer_ = static_cast<int>(l);
+        getUpLength_ = st->clip && st->speed > 0 ? st->clip->length() / st->speed : 0.0f;
+      }
     if (getUpLayer_ >= 0) {
       getUpClip_ = clip;
       // The clip's first frame on the bones now, laid where and as the body lies, so the
@@ -138,8 +141,15 @@ bool PuppetBalance::StepGetUp(float dt) {
 bool PuppetBalance::StepGetUpClip(float dt) {
   Puppet* p = puppet();
   Animator* a = animator.Get();
-  // Something else took the animator over (or it went): stand with whatever plays now.
-  if (!a || a->GetCurrentStateName(getUpLayer_) != getUpClip_) return true;
+  if (!a || a->GetCurrentStateName(getUpLayer_) != getUpClip_) {
+    // Played to its end and moved on: up.
+    if (a && getUp_ + dt >= getUpBlendTime + getUpLength_ - 0.1f) return true;
+    // Something else took the animator over (or it went): blend from here to whatever plays.
+    getUpClip_.clear();
+    getUp_ = 0;
+    p->SetPoseBlend(p->CaptureRagdollPose(), 0);
+    return StepGetUp(dt);
+  }
   getUp_ += dt;
   if (getUp_ < getUpBlendTime) {
     // Held on the first frame while the lying pose blends into it; the muscles firm up, the

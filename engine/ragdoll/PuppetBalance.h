@@ -69,6 +69,7 @@ class PuppetBalance : public PuppetBehaviour {
   float getUp_ = 0;
   std::string getUpClip_;  // the state playing the get-up, empty when blending to the animation
   int getUpLayer_ = -1;
+  float getUpLength_ = 0;  // seconds the clip plays
 };
 
 }  // namespace engine

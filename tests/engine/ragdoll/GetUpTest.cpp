@@ -110,3 +110,18 @@ TEST(GetUp, MusclesBendHipsAndKneesTheWayTheClipDoes) {
     EXPECT_LT(Math::Angle(target, body), 15.0f) << static_cast<int>(child);
   }
 }
+
+TEST(GetUp, StandsUpWhenTheGameTakesTheAnimatorOverMidWay) {
+  Fallen s;
+  s.rig.balance->Unpin();
+  int frames = 0;
+  while (s.rig.balance->state() != BalanceState::GetUp && frames++ < 60 * 10) s.tr.Frames(1);
+  ASSERT_EQ(s.rig.balance->state(), BalanceState::GetUp);
+  s.tr.Seconds(0.8f);
+  s.rig.animator->Play("Idle");
+  for (int f = 0; f < 60 * 4 && s.rig.balance->state() != BalanceState::Balanced; ++f) s.tr.Frames(1);
+  EXPECT_EQ(s.rig.balance->state(), BalanceState::Balanced);
+  s.tr.Seconds(1.5f);
+  EXPECT_EQ(s.rig.balance->state(), BalanceState::Balanced);
+  EXPECT_GT(s.Body(HumanoidBone::Head)->position().y, 1.4f);
+}
