@@ -37,4 +37,5 @@ class Loader : public engine::Component {
   void Refresh();
   bool loading_ = false;
   bool covering_ = false;
+  bool filling_ = false;  // Load's bar is running
 };
