@@ -21,6 +21,9 @@ class AtomicFile {
   // object; a missing file is not an error.
   static std::optional<nlohmann::json> ReadObject(const std::filesystem::path& path);
 
+  // Renames `path` to `<path>.corrupt-<time>` (logged); false if that fails.
+  static bool MoveAside(const std::filesystem::path& path);
+
   static std::filesystem::path BackupOf(const std::filesystem::path& path);
   static std::filesystem::path TempOf(const std::filesystem::path& path);
 };
