@@ -44,7 +44,7 @@ void RegisterAll() {
 
 void ApplyBuildSettings(bool forceTestBuild) {
   if (forceTestBuild)
-    if (auto* settings = Tovak::Zeph::BuildSettingsAsset::Load()) settings->isTestBuild = true;
+    if (auto settings = Tovak::Zeph::BuildSettingsAsset::Load()) settings->isTestBuild = true;
   engine::Log::Info("BuildSettings: isTestBuild = ", GameUtility::ISTEST() ? "true" : "false");
 }
 

@@ -6,7 +6,7 @@
 
 namespace Tovak::Zeph {
 
-BuildSettingsAsset* BuildSettingsAsset::Load() {
+std::shared_ptr<BuildSettingsAsset> BuildSettingsAsset::Load() {
   auto& registry = engine::AssetRegistry::Current();
   if (!registry.Contains("BuildSettings")) return nullptr;  // missing: not a test build, no message
   return engine::Resources::Load<BuildSettingsAsset>("BuildSettings");

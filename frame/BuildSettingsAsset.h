@@ -1,5 +1,7 @@
 #pragma once
 // The test-build switch, stored as the resource "BuildSettings".
+#include <memory>
+
 #include "engine/assets/DataAsset.h"
 
 namespace engine {
@@ -14,7 +16,7 @@ class BuildSettingsAsset : public engine::DataAsset {
   bool isTestBuild = true;
 
   // The resource "BuildSettings"; null when it is missing or malformed.
-  static BuildSettingsAsset* Load();
+  static std::shared_ptr<BuildSettingsAsset> Load();
   // Teaches the registry to read these assets ("$type": "BuildSettingsAsset").
   static void Register(engine::AssetRegistry& registry);
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "engine/core/Random.h"
 #include "engine/ui/EventSystem.h"
@@ -13,19 +14,22 @@ using engine::Vec3;
 namespace {
 // Cached once found (it empties with the registry that owns it); a missing resource is looked
 // up again on every read.
-engine::Ref<Tovak::Zeph::BuildSettingsAsset>& Settings() {
-  static engine::Ref<Tovak::Zeph::BuildSettingsAsset> settings;
+std::weak_ptr<Tovak::Zeph::BuildSettingsAsset>& Settings() {
+  static std::weak_ptr<Tovak::Zeph::BuildSettingsAsset> settings;
   return settings;
 }
 }  // namespace
 
 bool GameUtility::ISTEST() {
-  auto& s = Settings();
-  if (!s) s = Tovak::Zeph::BuildSettingsAsset::Load();
+  auto s = Settings().lock();
+  if (!s) {
+    s = Tovak::Zeph::BuildSettingsAsset::Load();
+    Settings() = s;
+  }
   return s && s->isTestBuild;
 }
 
-void GameUtility::ResetSettingsCache() { Settings().Reset(); }
+void GameUtility::ResetSettingsCache() { Settings().reset(); }
 
 Vec3 GameUtility::GetVectorFromAngle(float angle) {
   float a = angle * engine::Math::kDeg2Rad;

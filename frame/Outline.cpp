@@ -18,7 +18,7 @@ constexpr int kGreater = 5;
 constexpr int kAlways = 8;
 
 std::shared_ptr<engine::Material> CopyOf(const char* path) {
-  auto* source = engine::Resources::Load<engine::Material>(path);
+  auto source = engine::Resources::Load<engine::Material>(path);
   return source ? source->Clone() : nullptr;
 }
 

@@ -16,7 +16,7 @@ class SoundManager : public engine::Component {
 
   engine::Ref<engine::AudioSource> sfxPlayer;
   engine::Ref<engine::AudioSource> musicPlayer;
-  engine::Ref<SoundPrefab> soundPrefab;
+  std::shared_ptr<SoundPrefab> soundPrefab;
   bool isChanging = false;
 
   // Entry points for callers that may run before a manager exists: without one they do

@@ -2,9 +2,7 @@
 
 #include "engine/assets/AssetRegistry.h"
 #include "engine/assets/DataReader.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Random.h"
-#include "engine/core/Runtime.h"
 
 ClipRef SoundPrefab::GetClip(SFX name) const {
   ClipRef found;
@@ -35,18 +33,9 @@ ClipRef SoundPrefab::Pick(const std::vector<ClipRef>& list) {
 
 namespace {
 
-ClipRef FindClip(const engine::DataReader& r, const std::string& field, const std::string& name) {
-  auto* audio = engine::Runtime::Current().FindSystem<engine::AudioSystem>();
-  ClipRef clip = audio ? audio->FindClip(name) : nullptr;
-  if (!clip) r.Error(field, "no sound named '" + name + "'");
-  return clip;
-}
-
+// A list the catalogue may leave out.
 std::vector<ClipRef> ClipList(const engine::DataReader& r, const std::string& field) {
-  std::vector<ClipRef> out;
-  for (auto& name : r.Get<std::vector<std::string>>(field, {}))
-    if (auto c = FindClip(r, field, name)) out.push_back(c);
-  return out;
+  return r.Has(field) ? r.Refs<engine::AudioClip>(field) : std::vector<ClipRef>{};
 }
 
 }  // namespace
@@ -60,13 +49,13 @@ void RegisterSoundPrefab(engine::AssetRegistry& registry) {
                                         {"selectSFX", SFX::selectSFX},
                                         {"syringer", SFX::syringer},
                                         {"normalCollision", SFX::normalCollision}});
-      sound.clip = FindClip(e, "clip", e.Get<std::string>("clip"));
+      sound.clip = e.Ref<engine::AudioClip>("clip");
       s.clips.push_back(sound);
     }
     for (auto& e : r.Elements("uiClips")) {
       UISound sound;
       sound.name = e.Enum<UISfx>("name", {{"popupSfx", UISfx::popupSfx}});
-      sound.clip = FindClip(e, "clip", e.Get<std::string>("clip"));
+      sound.clip = e.Ref<engine::AudioClip>("clip");
       s.uiClips.push_back(sound);
     }
     s.ambientClips = ClipList(r, "ambientClips");

@@ -55,6 +55,6 @@ class SoundPrefab : public engine::DataAsset {
 namespace engine {
 class AssetRegistry;
 }
-// Teaches the registry to read the catalogue ("$type": "SoundPrefab"); clips are named by the
-// names the audio system knows them by.
+// Teaches the registry to read the catalogue ("$type": "SoundPrefab"); clips are named by their
+// asset keys ("Audio/thud").
 void RegisterSoundPrefab(engine::AssetRegistry& registry);

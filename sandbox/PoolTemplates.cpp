@@ -86,7 +86,7 @@ void CheckAgainstCatalogue(PoolTemplates& t, const DataReader& r, const ConfigSO
 void PoolTemplates::Register(engine::AssetRegistry& registry) {
   registry.RegisterDataType<PoolTemplates>("PoolTemplates", [&registry](PoolTemplates& t, const DataReader& r) {
     ReadObjects(registry, t, r);
-    if (auto* config = r.Ref<ConfigSO>("config")) CheckAgainstCatalogue(t, r, *config);
+    if (auto config = r.Ref<ConfigSO>("config")) CheckAgainstCatalogue(t, r, *config);
     if (r.Has("projectiles"))
       for (auto& p : r.Elements("projectiles")) t.projectiles.push_back(ReadTemplate(registry, p, "", p.json()));
     if (!r.Has("tools")) return;

@@ -4,8 +4,7 @@
 #include <string>
 
 #include "content/audio/Synth.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Runtime.h"
+#include "engine/assets/AssetRegistry.h"
 
 namespace content::audio {
 
@@ -215,8 +214,8 @@ std::vector<std::shared_ptr<AudioClip>> BuildGameClips() {
 }
 
 void RegisterGameClips() {
-  auto& audio = engine::Runtime::Current().GetSystem<engine::AudioSystem>();
-  for (auto& c : BuildGameClips()) audio.RegisterClip(c);
+  auto& assets = engine::AssetRegistry::Current();
+  for (auto& c : BuildGameClips()) assets.RegisterObject("Audio/" + c->name(), [c] { return c; });
 }
 
 }  // namespace content::audio

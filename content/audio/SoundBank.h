@@ -10,7 +10,8 @@ namespace content::audio {
 // Every clip, by name: click, spawn, select, thud, grunt, needle, gunshot, laser, explosion,
 // flame_loop, thruster_loop, music_theme, music_play.
 std::vector<std::shared_ptr<engine::AudioClip>> BuildGameClips();
-// Builds them and registers them with the running audio system (AudioSystem::FindClip).
+// Builds them and registers each with the asset registry under "Audio/<name>" ("Audio/thud"),
+// the key data files and code load them by.
 void RegisterGameClips();
 
 }  // namespace content::audio

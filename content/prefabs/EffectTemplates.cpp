@@ -249,8 +249,8 @@ Look Glow(Color c) {
 
 using Build = std::function<SceneObject*(Transform*)>;
 
-std::shared_ptr<engine::AudioClip> FindClip(const char* name) {
-  return engine::Runtime::Current().GetSystem<engine::AudioSystem>().FindClip(name);
+std::shared_ptr<engine::AudioClip> FindClip(const char* key) {
+  return engine::AssetRegistry::Current().Load<engine::AudioClip>(key);
 }
 
 void AddSound(SceneObject* o) {
@@ -280,7 +280,7 @@ Build Explosion(EffectName name, float scale, const Materials& m) {
     debris.shape = ParticleShape::Sphere;
     AddSystem(Child("Debris", o), debris, m, scale);
     AddSound(o);
-    if (auto clip = FindClip("explosion")) e->clips = {clip};
+    if (auto clip = FindClip("Audio/explosion")) e->clips = {clip};
     return o;
   };
 }
@@ -312,7 +312,7 @@ Build Beam(EffectName name, Color color, float width, const Materials& m) {
     e->hitOffset = 0.05f;
     e->MaxLength = 20;
     AddSound(o);
-    e->clip = FindClip("laser");
+    e->clip = FindClip("Audio/laser");
     return o;
   };
 }

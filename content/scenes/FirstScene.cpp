@@ -1,4 +1,6 @@
 #include "content/scenes/UiBuild.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
@@ -26,8 +28,7 @@ void BuildStartCanvas() {
   ui::Label("Label", buttonImage->rectTransform(), {0, 0}, {420, 150}, "Play", 48, true);
   Ref<Image> bar = fill;
   button->onClick.AddPersistentListener([bar] {
-    auto& audio = Runtime::Current().GetSystem<AudioSystem>();
-    audio.PlayOneShot(audio.FindClip("click"));
+    Runtime::Current().GetSystem<AudioSystem>().PlayOneShot(Resources::Load<AudioClip>("Audio/click"));
     if (Image* f = bar.Get()) f->SetFillAmount(f->fillAmount() >= 1 ? 0.1f : f->fillAmount() + 0.1f);
   });
 }

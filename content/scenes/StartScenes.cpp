@@ -2,6 +2,7 @@
 // scene with the services that live for the whole run, and the home scene.
 #include "content/scenes/UiBuild.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
@@ -41,7 +42,7 @@ void BuildSoundManager() {
   auto* sfx = SceneObject::Create("SFX Player", &o->transform())->AddComponent<AudioSource>();
   sfx->playOnAwake = false;
   auto* music = SceneObject::Create("Music Player", &o->transform())->AddComponent<AudioSource>();
-  if (auto* audio = Runtime::Current().FindSystem<AudioSystem>()) music->clip = audio->FindClip("music_theme");
+  music->clip = Resources::Load<AudioClip>("Audio/music_theme");
   music->loop = true;
   music->playOnAwake = true;
   music->volume = 0.2f;  // about -14 dB under the effects
@@ -57,20 +58,17 @@ void BuildLoaderOverlay() {
   loader->loadImg = ui::ProgressBar("Bar", root, {0, -20}, {760, 44}, kYellow);
 }
 
-// Registry assets live as long as the registry; held without owning them.
-template <class T> std::shared_ptr<T> Borrow(T* p) { return std::shared_ptr<T>(std::shared_ptr<T>{}, p); }
-
 // The sandbox's services. The game controller comes before the save manager, whose record
 // is completed from the same configuration.
 void BuildSandboxServices() {
-  auto config = Borrow(Resources::Load<ConfigSO>("config"));
+  auto config = Resources::Load<ConfigSO>("config");
   auto* controller = SceneObject::Create("GameController")->AddComponent<GameController>();
   controller->config = config;
-  controller->outlineMatTemp = Borrow(Resources::Load<Material>("Materials/Outline_NormalMesh"));
+  controller->outlineMatTemp = Resources::Load<Material>("Materials/Outline_NormalMesh");
   SceneObject::Create("SaveManager")->AddComponent<SaveManager>()->config = config;
 
   // The pools take their templates before they wake (at the end of the scene's build).
-  auto* templates = Resources::Load<PoolTemplates>("PoolTemplates");
+  auto templates = Resources::Load<PoolTemplates>("PoolTemplates");
   auto* objects = SceneObject::Create("ObjectorPooling")->AddComponent<ObjectorPooling>();
   auto* projectiles = SceneObject::Create("ProjectilePooling")->AddComponent<ProjectilePooling>();
   auto* tools = SceneObject::Create("ToolPooling")->AddComponent<ToolPooling>();

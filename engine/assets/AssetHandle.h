@@ -24,7 +24,7 @@ struct AssetLoadState {
   LoadStatus status = LoadStatus::Loading;  // Loading, then Succeeded or Failed
   std::string error;
   bool released = false;
-  std::vector<Object*> objects;   // the results, once done
+  std::vector<std::shared_ptr<Object>> objects;  // the results, once done
   std::vector<Prefab> prefabs;
   std::vector<std::function<void()>> completed;
 };
@@ -32,6 +32,9 @@ struct AssetLoadState {
 template <class T>
 class AssetHandle {
  public:
+  // What a load gives: a template by value, any other asset shared.
+  using Item = std::conditional_t<std::is_same_v<T, Prefab>, Prefab, std::shared_ptr<T>>;
+
   AssetHandle() = default;
   explicit AssetHandle(std::shared_ptr<AssetLoadState> s) : s_(std::move(s)) {}
 
@@ -45,18 +48,18 @@ class AssetHandle {
     return s_ ? s_->error : none;
   }
   // The (first) loaded asset; null while loading, on failure and after release.
-  T* Result() const {
+  Item Result() const {
     auto all = Results();
-    return all.empty() ? nullptr : all.front();
+    return all.empty() ? Item{} : all.front();
   }
-  std::vector<T*> Results() const {
-    std::vector<T*> out;
+  std::vector<Item> Results() const {
+    std::vector<Item> out;
     if (!IsValid() || s_->status != LoadStatus::Succeeded) return out;
     if constexpr (std::is_same_v<T, Prefab>) {
-      for (auto& p : s_->prefabs) out.push_back(&p);
+      out = s_->prefabs;
     } else {
-      for (Object* o : s_->objects)
-        if (auto* t = dynamic_cast<T*>(o)) out.push_back(t);
+      for (auto& o : s_->objects)
+        if (auto t = std::dynamic_pointer_cast<T>(o)) out.push_back(std::move(t));
     }
     return out;
   }

@@ -59,8 +59,8 @@ void AssetRegistry::RegisterObject(const std::string& key, std::function<std::sh
 
 void AssetRegistry::SetDataRoot(const fs::path& root) {
   for (auto it = entries_.begin(); it != entries_.end();) {
+    // Whoever holds a forgotten asset keeps it alive.
     if (it->second.kind == Kind::Data) {
-      if (it->second.object) retired_.push_back(std::move(it->second.object));
       it = entries_.erase(it);
     } else {
       ++it;
@@ -86,6 +86,28 @@ void AssetRegistry::EnsureIndexed() {
   for (auto& f : files) IndexFile(f);
 }
 
+namespace {
+
+// The file's JSON, or the reason it has none.
+bool ParseFile(const fs::path& file, DataJson& out, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot be read";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  try {
+    out = DataJson::parse(text.str());
+  } catch (const DataJson::parse_error& err) {
+    error = "malformed JSON: " + std::string(err.what());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void AssetRegistry::IndexFile(const fs::path& file) {
   Entry e;
   e.kind = Kind::Data;
@@ -94,16 +116,8 @@ void AssetRegistry::IndexFile(const fs::path& file) {
   rel.replace_extension();
   e.key = rel.generic_string();
 
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
   auto json = std::make_shared<DataJson>();
-  try {
-    *json = DataJson::parse(text.str());
-  } catch (const DataJson::parse_error& err) {
-    e.indexError = "malformed JSON: " + std::string(err.what());
-  }
-  if (e.indexError.empty()) {
+  if (ParseFile(file, *json, e.indexError)) {
     if (!json->is_object()) {
       e.indexError = "field '(top)': expected an object";
     } else if (!json->contains("$type") || !(*json)["$type"].is_string()) {
@@ -154,62 +168,77 @@ std::vector<std::string> AssetRegistry::KeysWithLabel(const std::string& label) 
 
 // --- Loading ----------------------------------------------------------------------------------
 
-Object* AssetRegistry::LoadEntry(Entry& e) {
-  switch (e.state) {
-    case State::Loaded: return e.object.get();
-    case State::Failed: return nullptr;
-    // A reference back to an asset still being read (a cycle): it exists, its fields follow.
-    case State::Loading: return e.object.get();
-    case State::Unloaded: break;
-  }
+std::shared_ptr<DataAsset> AssetRegistry::ReadData(Entry& e, const DataJson& json, bool cached,
+                                                   std::vector<std::string>& errors, bool& failed) {
   auto fail = [&](std::string line) {
-    e.state = State::Failed;
-    e.errors.push_back(line);
+    failed = true;
+    errors.push_back(line);
     Log::Error(line);
     return nullptr;
   };
-  if (e.kind == Kind::Prefab) return nullptr;
-  if (e.kind == Kind::Made) {
-    e.state = State::Loading;
-    e.object = e.make ? e.make() : nullptr;
-    if (!e.object) return fail("assets: '" + e.key + "' could not be made");
-    e.state = State::Loaded;
-    return e.object.get();
-  }
   std::string file = e.file.string();
   if (!e.indexError.empty()) return fail(file + ": asset '" + e.key + "', " + e.indexError);
   const auto* make = types_.FindAsset(e.tag);
   if (!make) return fail(file + ": asset '" + e.key + "', field '$type': unknown data type '" + e.tag + "'");
 
-  auto [object, read] = (*make)();
+  auto [made, read] = (*make)();
+  std::shared_ptr<DataAsset> object(std::move(made));
   object->key_ = e.key;
   object->file_ = file;
   object->typeTag_ = e.tag;
-  e.object = std::shared_ptr<Object>(std::move(object));
-  e.state = State::Loading;
+  // Published before reading: a reference back to it from an asset it refers to (a cycle)
+  // finds it; its fields follow.
+  if (cached) e.object = object;
   DataLoadContext ctx;
   ctx.registry = this;
   ctx.file = file;
   ctx.key = e.key;
   // Reading may load the assets this one refers to; map entries stay where they are.
   try {
-    read(DataReader(*e.json, ctx));
+    read(DataReader(json, ctx));
   } catch (const std::exception& ex) {
     // A loader that reaches into the JSON itself may throw; that is bad content, not a crash.
-    DataReader(*e.json, ctx).Error({}, std::string("could not be read: ") + ex.what());
+    DataReader(json, ctx).Error({}, std::string("could not be read: ") + ex.what());
   }
-  e.errors.insert(e.errors.end(), ctx.errors.begin(), ctx.errors.end());
-  if (ctx.failed) {
+  errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
+  failed = ctx.failed;
+  return object;
+}
+
+std::shared_ptr<Object> AssetRegistry::LoadEntry(Entry& e) {
+  switch (e.state) {
+    case State::Loaded: return e.object;
+    case State::Failed: return nullptr;
+    // A reference back to an asset still being read (a cycle): it exists, its fields follow.
+    case State::Loading: return e.object;
+    case State::Unloaded: break;
+  }
+  if (e.kind == Kind::Prefab) return nullptr;
+  e.state = State::Loading;
+  if (e.kind == Kind::Made) {
+    e.object = e.make ? e.make() : nullptr;
+    if (!e.object) {
+      e.state = State::Failed;
+      e.errors.push_back("assets: '" + e.key + "' could not be made");
+      Log::Error(e.errors.back());
+      return nullptr;
+    }
+    e.state = State::Loaded;
+    return e.object;
+  }
+  bool failed = false;
+  auto object = ReadData(e, *e.json, true, e.errors, failed);
+  if (failed) {
     // Kept alive, not handed out: an asset in a cycle with it may already point at it.
     e.state = State::Failed;
     return nullptr;
   }
   e.state = State::Loaded;
   e.json.reset();  // read once; the object holds what matters
-  return e.object.get();
+  return e.object;
 }
 
-Object* AssetRegistry::LoadObject(const std::string& key, const char* action) {
+std::shared_ptr<Object> AssetRegistry::LoadObject(const std::string& key, const char* action) {
   Entry* e = Find(key);
   if (!e) {
     Log::Error("assets: ", action, ": unknown key '", key, "'");
@@ -220,6 +249,29 @@ Object* AssetRegistry::LoadObject(const std::string& key, const char* action) {
     return nullptr;
   }
   return LoadEntry(*e);
+}
+
+std::shared_ptr<Object> AssetRegistry::ReadCopy(const std::string& key) {
+  Entry* e = Find(key);
+  if (!e) {
+    Log::Error("assets: LoadCopy: unknown key '", key, "'");
+    return nullptr;
+  }
+  if (e->kind != Kind::Data) {
+    Log::Error("assets: LoadCopy: '", key, "' is not read from a data file");
+    return nullptr;
+  }
+  // The cached asset's JSON is dropped once read: the copy reads the file again.
+  DataJson json;
+  std::string error;
+  if (e->indexError.empty() && !ParseFile(e->file, json, error)) {
+    Log::Error(e->file.string(), ": asset '", e->key, "', ", error);
+    return nullptr;
+  }
+  std::vector<std::string> errors;
+  bool failed = false;
+  auto copy = ReadData(*e, json, false, errors, failed);
+  return failed ? nullptr : copy;
 }
 
 void AssetRegistry::WrongType(const std::string& key, std::type_index wanted) {
@@ -237,7 +289,7 @@ Prefab AssetRegistry::GetPrefab(const std::string& key) {
   return e->prefab;
 }
 
-Object* AssetRegistry::LoadForReference(const std::string& key, std::string& error) {
+std::shared_ptr<Object> AssetRegistry::LoadForReference(const std::string& key, std::string& error) {
   Entry* e = Find(key);
   if (!e) {
     error = "references unknown asset '" + key + "'";
@@ -247,7 +299,7 @@ Object* AssetRegistry::LoadForReference(const std::string& key, std::string& err
     error = "'" + key + "' is a template, not a data asset";
     return nullptr;
   }
-  Object* o = LoadEntry(*e);
+  auto o = LoadEntry(*e);
   if (!o) error = "references '" + key + "', which failed to load";
   return o;
 }
@@ -295,19 +347,19 @@ void AssetRegistry::Finish(AssetLoadState& s) {
       s.prefabs.push_back(e->prefab);
       continue;
     }
-    Object* o = LoadEntry(*e);
+    auto o = LoadEntry(*e);
     if (!o) {
       error = "'" + key + "' failed to load" + (e->errors.empty() ? "" : ": " + e->errors.back());
       break;
     }
-    if (!s.accepts || !s.accepts(o)) {
+    if (!s.accepts || !s.accepts(o.get())) {
       if (s.single) {
         error = "'" + key + "' is not of the asked type";
         break;
       }
       continue;
     }
-    s.objects.push_back(o);
+    s.objects.push_back(std::move(o));
   }
   s.percent = 1.0f;
   if (!error.empty()) {

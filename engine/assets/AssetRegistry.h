@@ -1,7 +1,8 @@
 #pragma once
 // Every asset by key: templates, data assets read from JSON files under the data root, and
-// objects made in code (materials, clips...) by path. Loads are synchronous or asynchronous
-// (time-sliced at the start of each frame); assets can be loaded by label.
+// objects made in code (materials, sprites, audio clips...) by path. What a load hands out is
+// shared: the registry keeps its copy cached, holders keep theirs alive. Loads are synchronous
+// or asynchronous (time-sliced at the start of each frame); assets can be loaded by label.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -57,10 +58,21 @@ class AssetRegistry : public System {
 
   // --- Synchronous loads (null or empty, with an error, when the key is unknown or bad) ---
   Prefab GetPrefab(const std::string& key);
-  template <class T> T* Load(const std::string& key) {
+  template <class T> std::shared_ptr<T> Load(const std::string& key) {
     static_assert(std::is_base_of_v<Object, T>, "use GetPrefab for templates");
-    Object* o = LoadObject(key, "Load");
-    T* t = dynamic_cast<T*>(o);
+    std::shared_ptr<Object> o = LoadObject(key, "Load");
+    auto t = std::dynamic_pointer_cast<T>(o);
+    if (o && !t) WrongType(key, std::type_index(typeid(T)));
+    return t;
+  }
+  // A fresh data asset read again from its file through its registered reader: not cached,
+  // a new object on every call, so a copy can be changed without touching the shared one.
+  // What it refers to is the shared, cached assets. Null (with an error) where Load would be,
+  // and for assets that are not read from data files.
+  template <class T> std::shared_ptr<T> LoadCopy(const std::string& key) {
+    static_assert(std::is_base_of_v<DataAsset, T>, "only data assets are read again from their file");
+    std::shared_ptr<Object> o = ReadCopy(key);
+    auto t = std::dynamic_pointer_cast<T>(o);
     if (o && !t) WrongType(key, std::type_index(typeid(T)));
     return t;
   }
@@ -91,7 +103,7 @@ class AssetRegistry : public System {
   void OnBeginFrame() override;
 
   // Internal: used by DataReader.
-  Object* LoadForReference(const std::string& key, std::string& error);
+  std::shared_ptr<Object> LoadForReference(const std::string& key, std::string& error);
   bool FindPrefabForReference(const std::string& key, Prefab& out);
 
  private:
@@ -126,15 +138,19 @@ class AssetRegistry : public System {
   Entry* Find(const std::string& key);
   bool AddEntry(Entry e);
   // Loads a data asset or made object once; null if it failed.
-  Object* LoadEntry(Entry& e);
-  Object* LoadObject(const std::string& key, const char* action);
+  std::shared_ptr<Object> LoadEntry(Entry& e);
+  // Reads a data entry into a new object (the entry's own when `cached`); `failed` says whether
+  // it read cleanly, `errors` gets what went wrong.
+  std::shared_ptr<DataAsset> ReadData(Entry& e, const DataJson& json, bool cached,
+                                      std::vector<std::string>& errors, bool& failed);
+  std::shared_ptr<Object> LoadObject(const std::string& key, const char* action);
+  std::shared_ptr<Object> ReadCopy(const std::string& key);
   void WrongType(const std::string& key, std::type_index wanted);
 
   DataTypeRegistry types_;
   std::filesystem::path root_;
   bool indexed_ = false;
   std::map<std::string, Entry> entries_;
-  std::vector<std::shared_ptr<Object>> retired_;  // data of a forgotten root: may still be pointed at
   std::vector<std::shared_ptr<AssetLoadState>> pending_;
   int loadsPerFrame_ = 4;
 };

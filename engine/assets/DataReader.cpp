@@ -252,7 +252,7 @@ std::vector<std::pair<std::string, DataReader>> DataReader::Members(std::string_
   return out;
 }
 
-Object* DataReader::ResolveNode(std::type_index type, TypeTest test) const {
+std::shared_ptr<Object> DataReader::ResolveNode(std::type_index type, TypeTest test) const {
   if (dead_) return nullptr;
   if (!node_->is_string()) {
     TypeError({}, "an asset key", *node_);
@@ -260,13 +260,13 @@ Object* DataReader::ResolveNode(std::type_index type, TypeTest test) const {
   }
   std::string key = node_->get<std::string>();
   std::string error;
-  Object* o = ctx_->registry->LoadForReference(key, error);
+  std::shared_ptr<Object> o = ctx_->registry->LoadForReference(key, error);
   if (!o) {
     Error({}, error);
     return nullptr;
   }
-  if (!test(o)) {
-    auto* d = dynamic_cast<DataAsset*>(o);
+  if (!test(o.get())) {
+    auto* d = dynamic_cast<DataAsset*>(o.get());
     Error({}, "'" + key + "' is " + (d ? "a " + d->typeTag() : std::string("another kind of asset")) +
                   ", not a " + ctx_->registry->types().NameOf(type));
     return nullptr;
@@ -274,7 +274,7 @@ Object* DataReader::ResolveNode(std::type_index type, TypeTest test) const {
   return o;
 }
 
-Object* DataReader::Resolve(std::string_view field, bool required, std::type_index type, TypeTest test) const {
+std::shared_ptr<Object> DataReader::Resolve(std::string_view field, bool required, std::type_index type, TypeTest test) const {
   const DataJson* v = Field(field, required);
   if (!v) return nullptr;
   if (v->is_null()) {

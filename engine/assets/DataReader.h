@@ -79,19 +79,22 @@ class DataReader {
   std::vector<DataReader> Elements(std::string_view field) const;
   std::vector<std::pair<std::string, DataReader>> Members(std::string_view field) const;
 
-  // References to other assets by key, resolved (loaded) now. A reference to an asset that is
-  // unknown, failed or of another type is an error of this asset.
-  template <class T> T* Ref(std::string_view field) const {
-    return dynamic_cast<T*>(Resolve(field, true, std::type_index(typeid(T)), &Is<T>));
+  // References to other assets by key (data assets, materials, sprites, audio clips), resolved
+  // (loaded) now and shared with the registry. A reference to an asset that is unknown, failed
+  // or of another type is an error of this asset. Data assets whose references may form a
+  // cycle keep the link back as a std::weak_ptr.
+  template <class T> std::shared_ptr<T> Ref(std::string_view field) const {
+    return std::dynamic_pointer_cast<T>(Resolve(field, true, std::type_index(typeid(T)), &Is<T>));
   }
   // Missing or null gives null without an error.
-  template <class T> T* OptionalRef(std::string_view field) const {
-    return dynamic_cast<T*>(Resolve(field, false, std::type_index(typeid(T)), &Is<T>));
+  template <class T> std::shared_ptr<T> OptionalRef(std::string_view field) const {
+    return std::dynamic_pointer_cast<T>(Resolve(field, false, std::type_index(typeid(T)), &Is<T>));
   }
-  template <class T> std::vector<T*> Refs(std::string_view field) const {
-    std::vector<T*> out;
+  template <class T> std::vector<std::shared_ptr<T>> Refs(std::string_view field) const {
+    std::vector<std::shared_ptr<T>> out;
     for (auto& e : Elements(field))
-      if (auto* p = dynamic_cast<T*>(e.ResolveNode(std::type_index(typeid(T)), &Is<T>))) out.push_back(p);
+      if (auto p = std::dynamic_pointer_cast<T>(e.ResolveNode(std::type_index(typeid(T)), &Is<T>)))
+        out.push_back(std::move(p));
     return out;
   }
   // A template by key (an empty Prefab, with an error, if unknown).
@@ -133,8 +136,8 @@ class DataReader {
   template <class T> static bool Is(Object* o) { return dynamic_cast<T*>(o) != nullptr; }
   using TypeTest = bool (*)(Object*);
   // The referenced asset if it passes `test`, else null (and an error).
-  Object* Resolve(std::string_view field, bool required, std::type_index type, TypeTest test) const;
-  Object* ResolveNode(std::type_index type, TypeTest test) const;
+  std::shared_ptr<Object> Resolve(std::string_view field, bool required, std::type_index type, TypeTest test) const;
+  std::shared_ptr<Object> ResolveNode(std::type_index type, TypeTest test) const;
   void* MakeEntry(std::type_index base) const;
 
   const DataJson* node_;

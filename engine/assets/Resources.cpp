@@ -10,7 +10,7 @@ std::vector<std::string> Resources::KeysBelow(const std::string& folder) {
   return out;
 }
 
-Object* Resources::LoadUnlessTemplate(const std::string& key) {
+std::shared_ptr<Object> Resources::LoadUnlessTemplate(const std::string& key) {
   // Templates below the folder are simply not objects of the asked type.
   AssetRegistry& r = AssetRegistry::Current();
   return r.IsPrefab(key) ? nullptr : r.Load<Object>(key);

@@ -1,14 +1,17 @@
 #pragma once
 // A sound: PCM samples (float, interleaved) with a rate, a channel count and a name. Decoded
-// from WAV or OGG files, or made in code.
+// from WAV or OGG files, or made in code. An asset like a material: registered by key, handed
+// out shared.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
+
 namespace engine {
 
-class AudioClip {
+class AudioClip : public Object {
  public:
   static std::shared_ptr<AudioClip> Create(std::string name, int channels, int frequency,
                                            std::vector<float> samples);
@@ -16,6 +19,7 @@ class AudioClip {
   static std::shared_ptr<AudioClip> Load(const std::string& path);
 
   const std::string& name() const { return name_; }
+  const std::string& GetName() const override { return name_; }
   int channels() const { return channels_; }
   int frequency() const { return frequency_; }
   // Sample frames (one value per channel each).

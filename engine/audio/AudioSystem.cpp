@@ -90,16 +90,6 @@ void AudioSystem::OnApplicationPause(bool p) {
   ApplyPause(before);
 }
 
-void AudioSystem::RegisterClip(std::shared_ptr<AudioClip> clip) {
-  if (!clip) return;
-  clips_[clip->name()] = std::move(clip);
-}
-
-std::shared_ptr<AudioClip> AudioSystem::FindClip(const std::string& name) const {
-  auto it = clips_.find(name);
-  return it == clips_.end() ? nullptr : it->second;
-}
-
 int AudioSystem::FreeVoice(const std::shared_ptr<AudioClip>& clip) {
   // Too many of this clip at once: its oldest voice gives way.
   if (clip->maxInstances > 0) {

@@ -1,7 +1,7 @@
 #pragma once
 // Audio playback of the running game: 64 voices shared by every source, a master volume, a
 // pause of everything (PauseAll; the runtime's application pause and a lost window focus do
-// it too), and the clips made at load, by name.
+// it too). Clips are assets: the asset registry holds them by key.
 // Positions follow the unscaled game clock, so what tests see does not depend on the device.
 #include <cstdint>
 #include <map>
@@ -37,10 +37,6 @@ class AudioSystem : public System {
   // Pauses (or resumes) every voice; positions stand still meanwhile.
   void PauseAll(bool paused);
   bool paused() const { return userPaused_ || appPaused_ || unfocused_; }
-
-  // Clips by name (the synthesised ones are registered at load).
-  void RegisterClip(std::shared_ptr<AudioClip> clip);
-  std::shared_ptr<AudioClip> FindClip(const std::string& name) const;
 
   // A one-shot that belongs to no source (interface clicks).
   int PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume = 1);
@@ -89,7 +85,6 @@ class AudioSystem : public System {
 
   std::unique_ptr<AudioBackend> backend_;
   Voice voices_[kChannels];
-  std::map<std::string, std::shared_ptr<AudioClip>> clips_;
   float master_ = 1;
   bool userPaused_ = false, appPaused_ = false, unfocused_ = false;
   Runtime* runtime_ = nullptr;

@@ -24,9 +24,11 @@ class LayerMask {
 
 namespace Layers {
 inline constexpr int kDefault = 0;
+inline constexpr int kIgnoreRaycast = 2;  // "Ignore Raycast": left out of the default ray mask
 inline constexpr int kStabbing = 7;       // mask 128
 inline constexpr int kDetachedPart = 13;
 inline constexpr int kAll = ~0;
+inline constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycast);
 }  // namespace Layers
 
 }  // namespace engine

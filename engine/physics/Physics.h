@@ -11,9 +11,9 @@
 
 namespace engine {
 
-// Options every query shares.
+// Options every query shares. Without a mask a query sees every layer but "Ignore Raycast".
 struct QueryFilter {
-  int layerMask = Layers::kAll;
+  int layerMask = Layers::kDefaultRaycastLayers;
   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
   // Colliders of this body are skipped (a ray cast from the caster's own surface).
   const RigidBody* excludeBody = nullptr;
@@ -21,6 +21,8 @@ struct QueryFilter {
 
 class Physics {
  public:
+  static constexpr int DefaultRaycastLayers = Layers::kDefaultRaycastLayers;
+
   // --- Settings ------------------------------------------------------------------------------
   static Vec3 gravity();
   static void SetGravity(const Vec3& g);

@@ -1,21 +1,24 @@
 #pragma once
 // A rectangle of a texture (in pixels, from the bottom left) with a pivot, as the interface
-// and 2D content draw it.
+// and 2D content draw it. An asset like a material: registered by key, handed out shared.
 #include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
 
-struct Sprite {
+struct Sprite : Object {
   std::shared_ptr<Texture2D> texture;
   Vec4 rect{0};            // x, y, width, height in texture pixels
   Vec2 pivot{0.5f, 0.5f};  // in 0..1 of the rect
   float pixelsPerUnit = 100.0f;
   std::string name;
   Vec4 border{0};  // left, bottom, right, top in pixels: what a sliced image keeps unscaled
+
+  const std::string& GetName() const override { return name; }
 
   // The whole texture.
   static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, const Vec4& rect = Vec4(-1),

@@ -132,12 +132,12 @@ bool MoveAsideNow(const fs::path& path) {
 
 enum class Outcome { Missing, Good, Damaged };
 
-Outcome TryRead(const fs::path& path, nlohmann::json& out) {
+Outcome TryRead(const fs::path& path, nlohmann::ordered_json& out) {
   auto bytes = ReadAll(path);
   if (!bytes) return Outcome::Missing;
   try {
-    out = nlohmann::json::parse(*bytes);
-  } catch (const nlohmann::json::parse_error& e) {
+    out = nlohmann::ordered_json::parse(*bytes);
+  } catch (const nlohmann::ordered_json::parse_error& e) {
     Log::Error("storage: '", path.string(), "' is damaged (", e.what(), ")");
     return Outcome::Damaged;
   }
@@ -182,8 +182,8 @@ bool AtomicFile::Write(const fs::path& path, std::string_view bytes) {
   return true;
 }
 
-std::optional<nlohmann::json> AtomicFile::ReadObject(const fs::path& path) {
-  nlohmann::json value;
+std::optional<nlohmann::ordered_json> AtomicFile::ReadObject(const fs::path& path) {
+  nlohmann::ordered_json value;
   Outcome primary = TryRead(path, value);
   if (primary == Outcome::Good) return value;
   if (primary == Outcome::Damaged) MoveAsideNow(path);

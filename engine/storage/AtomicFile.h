@@ -18,8 +18,8 @@ class AtomicFile {
 
   // The JSON object in `path`, else in its backup. A file that is not a JSON object (corrupt,
   // truncated) is logged and renamed to `<path>.corrupt-<time>`. Empty when neither holds an
-  // object; a missing file is not an error.
-  static std::optional<nlohmann::json> ReadObject(const std::filesystem::path& path);
+  // object; a missing file is not an error. Members keep the order the file gives them.
+  static std::optional<nlohmann::ordered_json> ReadObject(const std::filesystem::path& path);
 
   // Renames `path` to `<path>.corrupt-<time>` (logged); false if that fails.
   static bool MoveAside(const std::filesystem::path& path);

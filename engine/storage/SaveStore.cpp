@@ -36,7 +36,7 @@ bool SaveStore::IsValidKey(const std::string& key) {
   return true;
 }
 
-bool SaveStore::Save(const std::string& key, const nlohmann::json& object) {
+bool SaveStore::Save(const std::string& key, const nlohmann::ordered_json& object) {
   auto file = FileFor(key, "save");
   if (file.empty()) return false;
   if (!object.is_object()) {
@@ -48,7 +48,7 @@ bool SaveStore::Save(const std::string& key, const nlohmann::json& object) {
   return AtomicFile::Write(file, object.dump(2) + "\n");
 }
 
-std::optional<nlohmann::json> SaveStore::Load(const std::string& key) {
+std::optional<nlohmann::ordered_json> SaveStore::Load(const std::string& key) {
   auto file = FileFor(key, "load");
   if (file.empty()) return std::nullopt;
   return AtomicFile::ReadObject(file);

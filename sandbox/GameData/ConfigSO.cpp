@@ -2,8 +2,6 @@
 
 #include "engine/assets/AssetRegistry.h"
 #include "engine/assets/DataReader.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Runtime.h"
 #include "sandbox/GameData/BuilderData.h"
 #include "sandbox/GameData/ExplosiveTimerData.h"
 #include "sandbox/GameData/MechanicData.h"
@@ -77,20 +75,8 @@ namespace {
 
 using engine::DataReader;
 
-// Registry objects live as long as the registry; held here without owning them.
-template <class T> std::shared_ptr<T> Borrow(T* p) { return std::shared_ptr<T>(std::shared_ptr<T>{}, p); }
-
 std::vector<std::shared_ptr<engine::AudioClip>> Clips(const DataReader& r, const char* field) {
-  std::vector<std::shared_ptr<engine::AudioClip>> out;
-  auto* audio = engine::Runtime::Current().FindSystem<engine::AudioSystem>();
-  for (auto& name : r.Get<std::vector<std::string>>(field, {})) {
-    auto clip = audio ? audio->FindClip(name) : nullptr;
-    if (clip)
-      out.push_back(clip);
-    else
-      r.Error(field, "no sound named '" + name + "'");
-  }
-  return out;
+  return r.Has(field) ? r.Refs<engine::AudioClip>(field) : std::vector<std::shared_ptr<engine::AudioClip>>{};
 }
 
 TypeObject ReadType(const DataReader& r, const char* field) {
@@ -126,6 +112,7 @@ ObjectStat ReadStat(const DataReader& r) {
 void ReadItem(ItemData& d, const DataReader& r) {
   d.title = r.Get<std::string>("title");
   d.name = r.Get<std::string>("name", d.title);
+  d.iconTexture = r.OptionalRef<engine::Sprite>("iconTexture");
   d.category = r.Get<std::string>("category", "");
   d.description = r.Get<std::string>("description", "");
   if (r.Has("pricesOption"))
@@ -173,8 +160,7 @@ void ReadConfig(ConfigSO& c, const DataReader& r) {
   auto maps = r.Has("defaultMaps") ? r.Elements("defaultMaps") : std::vector<DataReader>{};
   for (size_t i = 0; i < maps.size(); ++i) c.defaultMaps.push_back(ReadMap(maps[i], static_cast<int>(i)));
   c.explosiveLayer = r.Get<int>("explosiveLayer", c.explosiveLayer);
-  if (r.Has("bloodMaterials"))
-    for (auto* m : r.Refs<engine::Material>("bloodMaterials")) c.bloodMaterials.push_back(Borrow(m));
+  if (r.Has("bloodMaterials")) c.bloodMaterials = r.Refs<engine::Material>("bloodMaterials");
   c.burnColor = r.Get<engine::Color>("burnColor", c.burnColor);
   c.freezeColor = r.Get<engine::Color>("freezeColor", c.freezeColor);
   c.poisonColor = r.Get<engine::Color>("poisonColor", c.poisonColor);
@@ -198,6 +184,7 @@ void ReadConfig(ConfigSO& c, const DataReader& r) {
     }
     c.itemDatas.push_back(std::move(category));
   }
+  c.normalBG = r.OptionalRef<engine::Sprite>("normalBG");
   c.timeBurnSpread = r.Get<float>("timeBurnSpread", c.timeBurnSpread);
 }
 

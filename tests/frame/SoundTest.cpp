@@ -34,7 +34,7 @@ struct Sounds : testing::Test {
     t.rt().scenes().Register("Boot", [this](engine::Scene&) {
       auto* o = engine::SceneObject::Create("SoundManager");
       manager = o->AddComponent<SoundManager>();
-      manager->soundPrefab = catalogue.get();
+      manager->soundPrefab = catalogue;
       engine::SceneObject::Create("SFX", &o->transform())->AddComponent<AudioSource>()->playOnAwake = false;
       auto* music = engine::SceneObject::Create("Music", &o->transform())->AddComponent<AudioSource>();
       music->clip = catalogue->menuThemes[0];

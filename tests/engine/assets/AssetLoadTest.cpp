@@ -51,8 +51,8 @@ TEST_F(AsyncLoads, OneKeyCompletesOnTheFrameLoopWithItsResult) {
 TEST_F(AsyncLoads, TemplatesLoadByKeyToo) {
   auto h = assets.LoadAsync<Prefab>("Rack");
   t.Frames(1);
-  ASSERT_NE(h.Result(), nullptr);
-  EXPECT_EQ(Instantiate(*h.Result())->name, "Rack");
+  ASSERT_TRUE(h.Result());
+  EXPECT_EQ(Instantiate(h.Result())->name, "Rack");
 }
 
 TEST_F(AsyncLoads, FailuresCarryTheirError) {
@@ -89,7 +89,7 @@ TEST_F(AsyncLoads, LabelLoadIsTimeSlicedAndKeepsKeyOrder) {
   EXPECT_LT(progress[0], progress[1]);
   EXPECT_FLOAT_EQ(progress.back(), 1.0f);
   std::vector<std::string> titles;
-  for (Weapon* w : h.Results()) titles.push_back(w->key());
+  for (auto& w : h.Results()) titles.push_back(w->key());
   EXPECT_EQ(titles, (std::vector<std::string>{"Items/Bow", "Items/Dagger0", "Items/Dagger1", "Items/Dagger2",
                                               "Items/Sword"}));
   auto plans = assets.LoadAllAsync<Plan>("Armoury");
@@ -98,7 +98,7 @@ TEST_F(AsyncLoads, LabelLoadIsTimeSlicedAndKeepsKeyOrder) {
   assets.WaitForCompletion(racks);
   EXPECT_EQ(plans.Results().size(), 1u);
   ASSERT_EQ(racks.Results().size(), 1u);
-  EXPECT_EQ(racks.Result()->key(), "Rack");
+  EXPECT_EQ(racks.Result().key(), "Rack");
 }
 
 TEST_F(AsyncLoads, ReleaseEndsTheHandleAndSilencesItsCallback) {
@@ -113,7 +113,7 @@ TEST_F(AsyncLoads, ReleaseEndsTheHandleAndSilencesItsCallback) {
   // Releasing a finished handle empties it; the asset itself stays cached.
   auto done = assets.LoadAsync<Weapon>("Items/Bow");
   assets.WaitForCompletion(done);
-  Weapon* bow = done.Result();
+  auto bow = done.Result();
   ASSERT_NE(bow, nullptr);
   done.Release();
   EXPECT_EQ(done.Result(), nullptr);

@@ -23,7 +23,7 @@ TEST_F(DataAssets, ReadsFieldsOrderEntriesAndReferences) {
   Write("Plans/Return", R"({"$type": "Plan", "steps": [], "costs": {}, "weapon": "Items/Bow", "next": "Plans/Patrol"})");
 
   LogCapture log;
-  Plan* p = Resources::Load<Plan>("Plans/Patrol");
+  auto p = Resources::Load<Plan>("Plans/Patrol");
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
   EXPECT_EQ(p->key(), "Plans/Patrol");
@@ -37,7 +37,7 @@ TEST_F(DataAssets, ReadsFieldsOrderEntriesAndReferences) {
   EXPECT_FLOAT_EQ(w->seconds, 0.5f);
   EXPECT_EQ(p->costs, (std::vector<std::pair<std::string, int>>{{"zeta", 3}, {"alpha", 1}, {"mid", 2}}));
 
-  Weapon* sword = Resources::Load<Weapon>("Items/Sword");
+  auto sword = Resources::Load<Weapon>("Items/Sword");
   EXPECT_EQ(p->weapon, sword);
   EXPECT_EQ(sword->title, "Sword");
   EXPECT_FLOAT_EQ(sword->reach, 1.5f);  // optional, defaulted
@@ -49,9 +49,10 @@ TEST_F(DataAssets, ReadsFieldsOrderEntriesAndReferences) {
   EXPECT_EQ(p->marker.key(), "Marker");
   EXPECT_EQ(p->scene, "Arena");
   // A cycle resolves both ways to the one loaded object each.
-  ASSERT_NE(p->next, nullptr);
-  EXPECT_EQ(p->next->next, p);
-  EXPECT_EQ(Resources::LoadAll<Weapon>("Items"), (std::vector<Weapon*>{Resources::Load<Weapon>("Items/Bow"), sword}));
+  ASSERT_NE(p->next.lock(), nullptr);
+  EXPECT_EQ(p->next.lock()->next.lock(), p);
+  EXPECT_EQ(Resources::LoadAll<Weapon>("Items"),
+            (std::vector<std::shared_ptr<Weapon>>{Resources::Load<Weapon>("Items/Bow"), sword}));
 }
 
 struct BadCase {
@@ -153,7 +154,7 @@ TEST_F(DataAssets, ContentCheckPassesOnSoundContent) {
 
 TEST_F(DataAssets, ChangingTheRootForgetsOldDataButKeepsTemplates) {
   Write("Items/Sword", kSword);
-  Weapon* old = Resources::Load<Weapon>("Items/Sword");
+  auto old = Resources::Load<Weapon>("Items/Sword");
   ASSERT_NE(old, nullptr);
   testing_support::TempDir other;
   std::ofstream(other.path() / "Axe.json") << R"({"$type": "Weapon", "title": "Axe", "damage": 9})";
@@ -161,7 +162,7 @@ TEST_F(DataAssets, ChangingTheRootForgetsOldDataButKeepsTemplates) {
   EXPECT_FALSE(assets.Contains("Items/Sword"));
   EXPECT_EQ(Resources::Load<Weapon>("Axe")->damage, 9);
   EXPECT_TRUE(assets.IsPrefab("Marker"));
-  EXPECT_EQ(old->title, "Sword");  // still valid memory for whoever held it
+  EXPECT_EQ(old->title, "Sword");  // kept alive by whoever holds it
 }
 
 }  // namespace

@@ -34,10 +34,10 @@ struct WaitStep : Step {
 struct Plan : DataAsset {
   std::vector<std::unique_ptr<Step>> steps;
   std::vector<std::pair<std::string, int>> costs;  // authored order
-  Weapon* weapon = nullptr;
-  std::vector<Weapon*> spares;
+  std::shared_ptr<Weapon> weapon;
+  std::vector<std::shared_ptr<Weapon>> spares;
   Prefab marker;
-  Plan* next = nullptr;  // may point back: cycles are allowed
+  std::weak_ptr<Plan> next;  // may point back: a cycle holds its link back weakly
   std::string scene;
 };
 

@@ -5,7 +5,9 @@
 #include <map>
 
 #include "content/audio/SoundBank.h"
+#include "engine/assets/AssetRegistry.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -54,13 +56,17 @@ TEST(SoundBank, LoopsJoinWithoutAJump) {
   }
 }
 
-TEST(SoundBank, RegisteredClipsAreFoundByName) {
+TEST(SoundBank, RegisteredClipsAreAssetsByKey) {
   testing_support::TestRuntime rt;
   content::audio::RegisterGameClips();
-  auto& audio = rt.rt().GetSystem<engine::AudioSystem>();
-  ASSERT_TRUE(audio.FindClip("click"));
-  EXPECT_EQ(audio.FindClip("thud")->maxInstances, 6);
-  EXPECT_EQ(audio.FindClip("nothing"), nullptr);
+  auto& assets = engine::AssetRegistry::Current();
+  auto click = assets.Load<engine::AudioClip>("Audio/click");
+  ASSERT_TRUE(click);
+  EXPECT_EQ(click->name(), "click");
+  EXPECT_EQ(assets.Load<engine::AudioClip>("Audio/click"), click) << "one shared clip";
+  EXPECT_EQ(assets.Load<engine::AudioClip>("Audio/thud")->maxInstances, 6);
+  engine::LogCapture log;
+  EXPECT_EQ(assets.Load<engine::AudioClip>("Audio/nothing"), nullptr);
 }
 
 }  // namespace

@@ -60,6 +60,20 @@ TEST_F(PhysicsTest, RayCanSkipTheCastersOwnBody) {
   EXPECT_EQ(hit.collider->gameObject()->name, "Wall");
 }
 
+TEST_F(PhysicsTest, QueriesWithoutAMaskPassThroughTheIgnoreRaycastLayer) {
+  StaticBox("Ghost", Vec3(2, 0, 0), Vec3(1), Layers::kIgnoreRaycast);
+  StaticBox("Wall", Vec3(5, 0, 0));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(-1, 0, 0), Vec3(1, 0, 0), hit, 100));
+  EXPECT_EQ(hit.collider->gameObject()->name, "Wall");
+  EXPECT_EQ(Physics::OverlapSphere(Vec3(2, 0, 0), 0.2f).size(), 0u);
+  QueryFilter all;
+  all.layerMask = Layers::kAll;
+  ASSERT_TRUE(Physics::Raycast(Vec3(-1, 0, 0), Vec3(1, 0, 0), hit, 100, all));
+  EXPECT_EQ(hit.collider->gameObject()->name, "Ghost");
+  EXPECT_EQ(Physics::DefaultRaycastLayers, ~(1 << 2));
+}
+
 TEST_F(PhysicsTest, RayOnAMeshReportsTriangleAndBarycentricCoordinates) {
   auto mesh = std::make_shared<PhysicsMesh>();
   mesh->vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};

@@ -10,7 +10,7 @@
 
 using namespace engine;
 using namespace testing_support;
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
 
@@ -32,6 +32,30 @@ TEST_F(Saves, RoundTripOneFilePerKey) {
   EXPECT_TRUE(SaveStore::Delete("progress"));
   EXPECT_FALSE(SaveStore::Has("progress"));
   EXPECT_FALSE(SaveStore::Load("progress").has_value());
+}
+
+TEST_F(Saves, MembersKeepTheOrderTheyWereWrittenIn) {
+  // An unlock table keyed by level number, written in number order, inside a save whose own
+  // members are not alphabetical either.
+  json unlocks = json::object();
+  for (int level : {1, 2, 3, 10, 11, 20}) unlocks[std::to_string(level)] = level % 2 == 0;
+  json progress = {{"version", 2}, {"unlocks", unlocks}, {"coins", 40}};
+  ASSERT_TRUE(SaveStore::Save("progress", progress));
+
+  auto keysOf = [](const json& o) {
+    std::vector<std::string> out;
+    for (auto it = o.begin(); it != o.end(); ++it) out.push_back(it.key());
+    return out;
+  };
+  auto loaded = SaveStore::Load("progress");
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_EQ(keysOf(*loaded), (std::vector<std::string>{"version", "unlocks", "coins"}));
+  EXPECT_EQ(keysOf((*loaded)["unlocks"]), (std::vector<std::string>{"1", "2", "3", "10", "11", "20"}));
+  std::string text = ReadText(saves / "progress.json");
+  EXPECT_LT(text.find("\"2\""), text.find("\"10\""));
+  // Read and written back unchanged, it stays byte for byte the same.
+  ASSERT_TRUE(SaveStore::Save("progress", *loaded));
+  EXPECT_EQ(ReadText(saves / "progress.json"), text);
 }
 
 TEST_F(Saves, OnlyObjectsAreSaved) {

@@ -111,7 +111,7 @@ TEST(Catalogue, DestroyClips) {
   auto prefab = std::make_shared<SoundPrefab>();
   prefab->manHitVoiceClips = {hit};
   auto* o = engine::SceneObject::Create("SoundManager");
-  o->AddComponent<SoundManager>()->soundPrefab = prefab.get();
+  o->AddComponent<SoundManager>()->soundPrefab = prefab;
   engine::SceneObject::Create("SFX", &o->transform())->AddComponent<engine::AudioSource>();
   engine::SceneObject::Create("Music", &o->transform())->AddComponent<engine::AudioSource>();
   t.Frames(1);
@@ -189,7 +189,7 @@ TEST_F(CatalogueFiles, EveryCatalogueItemNeedsAPlaceAmongTheTemplates) {
 TEST(ShippedCatalogue, HasEveryCategoryMapsAndALockedItem) {
   TestRuntime t;
   content::RegisterAll();
-  auto* config = engine::AssetRegistry::Current().Load<ConfigSO>("config");
+  auto config = engine::AssetRegistry::Current().Load<ConfigSO>("config");
   ASSERT_NE(config, nullptr);
   std::vector<TypeObject> order;
   for (auto& c : config->itemDatas) order.push_back(c.type);
