@@ -340,6 +340,61 @@ std::shared_ptr<AnimationClip> Die() {
   return Keyed("Die", false, {{0.0f, s}, {0.35f, buckle}, {0.75f, fall}, {0.95f, lie}, {1.3f, lie}});
 }
 
+// Squatting on flat feet over the ankles, chest forward, arms out in front: where both get-ups
+// meet before they rise. The feet sit under the standing pose's feet.
+Pose Crouch() {
+  return Pose()
+      .Set(B::Root, {0, 0, -35}).Set(B::Spine, {0, 0, -10}).Set(B::Head, {0, 0, 15})
+      .Set(B::HipL, {-4, 0, 125}).Set(B::HipR, {4, 0, 125}).Set(B::KneeL, {0, 0, -135}).Set(B::KneeR, {0, 0, -135})
+      .Set(B::AnkleL, {0, 0, 40}).Set(B::AnkleR, {0, 0, 40})
+      .Set(B::ShoulderL, {-10, 0, 70}).Set(B::ShoulderR, {10, 0, 70}).Set(B::ElbowL, {0, 0, 20})
+      .Set(B::ElbowR, {0, 0, 20})
+      .Root({-0.12f, -0.54f, 0});
+}
+
+std::shared_ptr<AnimationClip> GetUpBack() {
+  // Lying face up, head behind: sit up onto the hands, pull the heels in to the seat, roll
+  // forward over the feet and rise.
+  Pose lie;
+  lie.Set(B::Root, {0, 0, 88}).Set(B::Spine, {0, 0, 2}).Set(B::Head, {0, 0, -6}).Set(B::HipL, {0, 0, 2})
+      .Set(B::HipR, {0, 0, 2}).Set(B::KneeL, {0, 0, -5}).Set(B::KneeR, {0, 0, -5})
+      .Set(B::ShoulderL, {-12, 0, -2}).Set(B::ShoulderR, {12, 0, 2}).Set(B::ElbowL, {0, 0, 6})
+      .Set(B::ElbowR, {0, 0, 6}).Root({-0.2f, -0.86f, 0});
+  Pose sit;
+  sit.Set(B::Root, {0, 0, 15}).Set(B::Spine, {0, 0, -20}).Set(B::HipL, {0, 0, 75}).Set(B::HipR, {0, 0, 75})
+      .Set(B::KneeL, {0, 0, -10}).Set(B::KneeR, {0, 0, -10}).Set(B::ShoulderL, {-15, 0, -35})
+      .Set(B::ShoulderR, {15, 0, -35}).Set(B::ElbowL, {0, 0, 5}).Set(B::ElbowR, {0, 0, 5}).Root({-0.2f, -0.84f, 0});
+  Pose tuck;
+  tuck.Set(B::Root, {0, 0, -15}).Set(B::Spine, {0, 0, -20}).Set(B::Head, {0, 0, 5}).Set(B::HipL, {-4, 0, 140})
+      .Set(B::HipR, {4, 0, 140}).Set(B::KneeL, {0, 0, -145}).Set(B::KneeR, {0, 0, -145})
+      .Set(B::AnkleL, {0, 0, 20}).Set(B::AnkleR, {0, 0, 20}).Set(B::ShoulderL, {-10, 0, 60})
+      .Set(B::ShoulderR, {10, 0, 60}).Set(B::ElbowL, {0, 0, 20}).Set(B::ElbowR, {0, 0, 20}).Root({-0.2f, -0.74f, 0});
+  return Keyed("GetUpBack", false,
+               {{0.0f, lie}, {0.6f, sit}, {1.1f, tuck}, {1.6f, Crouch()}, {2.4f, Stand()}, {2.5f, Stand()}});
+}
+
+std::shared_ptr<AnimationClip> GetUpFront() {
+  // Lying face down, head ahead: hands under the shoulders, push the chest up, draw the knees
+  // under the hips, sit back onto the feet and rise.
+  Pose lie;
+  lie.Set(B::Root, {0, 0, -88}).Set(B::Head, {0, 0, 10}).Set(B::HipL, {0, 0, -2}).Set(B::HipR, {0, 0, -2})
+      .Set(B::KneeL, {0, 0, -5}).Set(B::KneeR, {0, 0, -5}).Set(B::AnkleL, {0, 0, -35}).Set(B::AnkleR, {0, 0, -35})
+      .Set(B::ShoulderL, {-30, 0, 10}).Set(B::ShoulderR, {30, 0, 10}).Set(B::ElbowL, {0, 0, 110})
+      .Set(B::ElbowR, {0, 0, 110}).Root({0.35f, -0.86f, 0});
+  Pose push;
+  push.Set(B::Root, {0, 0, -45}).Set(B::Spine, {0, 0, -5}).Set(B::Head, {0, 0, 10}).Set(B::HipL, {0, 0, -30})
+      .Set(B::HipR, {0, 0, -30}).Set(B::KneeL, {0, 0, -10}).Set(B::KneeR, {0, 0, -10})
+      .Set(B::AnkleL, {0, 0, -35}).Set(B::AnkleR, {0, 0, -35}).Set(B::ShoulderL, {-10, 0, 40})
+      .Set(B::ShoulderR, {10, 0, 40}).Set(B::ElbowL, {0, 0, 15}).Set(B::ElbowR, {0, 0, 15}).Root({0.35f, -0.84f, 0});
+  Pose kneel;
+  kneel.Set(B::Root, {0, 0, -70}).Set(B::Spine, {0, 0, 5}).Set(B::Head, {0, 0, 10}).Set(B::HipL, {-4, 0, 70})
+      .Set(B::HipR, {4, 0, 70}).Set(B::KneeL, {0, 0, -90}).Set(B::KneeR, {0, 0, -90})
+      .Set(B::AnkleL, {0, 0, -20}).Set(B::AnkleR, {0, 0, -20}).Set(B::ShoulderL, {-10, 0, 70})
+      .Set(B::ShoulderR, {10, 0, 70}).Set(B::ElbowL, {0, 0, 5}).Set(B::ElbowR, {0, 0, 5}).Root({0.15f, -0.44f, 0});
+  return Keyed("GetUpFront", false,
+               {{0.0f, lie}, {0.5f, push}, {1.1f, kneel}, {1.7f, Crouch()}, {2.5f, Stand()}, {2.6f, Stand()}});
+}
+
 using Builder = std::shared_ptr<AnimationClip> (*)();
 const std::vector<std::pair<std::string, Builder>>& Builders() {
   static const std::vector<std::pair<std::string, Builder>> b = {
@@ -348,6 +403,7 @@ const std::vector<std::pair<std::string, Builder>>& Builders() {
       {"atk2", Hook}, {"atk3", Kick}, {"atk4", Hammer}, {"atk5", Uppercut},
       {"Swing", Swing}, {"Stab", Stab}, {"Shoot", Shoot}, {"laser", Laser},
       {"Sit", Sit}, {"Dance", Dance}, {"Die", Die},
+      {"GetUpBack", GetUpBack}, {"GetUpFront", GetUpFront},
   };
   return b;
 }

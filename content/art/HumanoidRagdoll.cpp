@@ -121,8 +121,8 @@ std::array<RigidBody*, kHumanoidBoneCount> HumanoidRagdoll::BuildBodies(
       j->SetSecondaryAxis(Vec3(0, 1, 0));
       for (int a = 0; a < 3; ++a) j->SetMotion(a, JointMotion::Locked);
       for (int a = 3; a < 6; ++a) j->SetMotion(a, JointMotion::Limited);
-      j->SetLowAngularXLimit(Limit(design.bendLow));
-      j->SetHighAngularXLimit(Limit(design.bendHigh));
+      j->SetLowAngularXLimit(Limit(-design.bendHigh));
+      j->SetHighAngularXLimit(Limit(-design.bendLow));
       j->SetAngularYLimit(Limit(design.twist));
       j->SetAngularZLimit(Limit(design.swing));
       j->SetEnableCollision(false);
@@ -195,6 +195,11 @@ HumanoidRig HumanoidRagdoll::Build(Transform* parent, const Vec3& position, cons
   }
   rig.balance = rig.ragdoll->AddComponent<PuppetBalance>();
   rig.balance->SetPuppet(rig.puppet);
+  // Gets up with the humanoid clips; the character faces +x, which tells the chest's facing.
+  rig.balance->animator = rig.animator;
+  rig.balance->chestMuscle = static_cast<int>(B::Spine);
+  Transform& chest = rig.bodies[static_cast<size_t>(B::Spine)]->transform();
+  rig.balance->chestForward = glm::inverse(chest.rotation()) * (rig.character->transform().rotation() * Vec3(1, 0, 0));
   return rig;
 }
 

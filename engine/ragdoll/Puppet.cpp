@@ -195,18 +195,7 @@ void Puppet::FollowRagdoll() {
   if (!root.body || !root.target) return;
   // The animated character stands where the ragdoll lies, so a later MoveToTarget or get-up
   // starts from here.
-  if (Transform* tr = targetRoot.Get()) {
-    Vec3 bonePos = BonePositionFromBody(root, BoneRotationFromBody(root));
-    Vec3 shift = bonePos - root.target->position();
-    shift.y = 0;
-    if (glm::length(shift) > 1e-6f) {
-      // A root carried by a body (the character's mover) moves with its body.
-      if (auto* rb = tr->gameObject()->GetComponent<RigidBody>())
-        rb->SetPosition(rb->position() + shift);
-      else
-        tr->SetPosition(tr->position() + shift);
-    }
-  }
+  AlignTargetRoot(false);
   animatedLocal_.assign(muscles_.size(), BonePose{});
   for (size_t i = 0; i < muscles_.size(); ++i)
     if (Transform* t = muscles_[i].target.Get()) animatedLocal_[i] = {t->localPosition(), t->localRotation()};
@@ -218,6 +207,43 @@ void Puppet::FollowRagdoll() {
       m.target->SetPositionAndRotation(BonePositionFromBody(m, r), r);
     else
       m.target->SetRotation(r);
+  }
+}
+
+void Puppet::AlignTargetRoot(bool turn) {
+  Transform* tr = targetRoot.Get();
+  if (muscles_.empty() || !tr) return;
+  Muscle& root = muscles_[0];
+  if (!root.body || !root.target) return;
+  Quat lying = BoneRotationFromBody(root);
+  Vec3 pivot = root.target->position();
+  Vec3 shift = BonePositionFromBody(root, lying) - pivot;
+  shift.y = 0;
+  Quat yaw(1, 0, 0, 0);
+  if (turn) {
+    // Headings of the root bone's up (towards the head), flattened: a body lying down points
+    // it along the ground, and the animated pose must point it the same way.
+    Vec3 a = root.target->rotation() * Vec3(0, 1, 0), b = lying * Vec3(0, 1, 0);
+    a.y = b.y = 0;
+    if (glm::length(a) > 0.3f && glm::length(b) > 0.3f) {
+      a = glm::normalize(a);
+      b = glm::normalize(b);
+      yaw = glm::angleAxis(std::atan2(glm::cross(a, b).y, glm::dot(a, b)), Vec3(0, 1, 0));
+    }
+  }
+  bool turns = Math::Angle(yaw, Quat(1, 0, 0, 0)) > 0.01f;
+  if (glm::length(shift) <= 1e-6f && !turns) return;
+  // Turned about the animated root bone, then moved under the body.
+  Vec3 position = pivot + yaw * (tr->position() - pivot) + shift;
+  Quat rotation = glm::normalize(yaw * tr->rotation());
+  // A root carried by a body (the character's mover) moves with its body.
+  if (auto* rb = tr->gameObject()->GetComponent<RigidBody>()) {
+    rb->SetPosition(rb->position() + (position - tr->position()));
+    if (turns) rb->SetRotation(rotation);
+  } else if (turns) {
+    tr->SetPositionAndRotation(position, rotation);
+  } else {
+    tr->SetPosition(position);
   }
 }
 

@@ -75,6 +75,10 @@ class Puppet : public Component {
     Quat rotation{1, 0, 0, 0};
   };
   std::vector<BonePose> CaptureRagdollPose() const;
+  // Moves the target root level so the animated root bone lies over the ragdoll's root body;
+  // with `turn` also turns it about the vertical so the two point their up the same way along
+  // the ground (a get-up clip's first frame laid onto the body as it lies).
+  void AlignTargetRoot(bool turn);
   // Blends the target pose from `from` (a captured pose) to the animation by `weight` (0..1);
   // an empty `from` ends the blend.
   void SetPoseBlend(std::vector<BonePose> from, float weight);

@@ -73,12 +73,7 @@ void PuppetBalance::OnPuppetFixedStep(float dt) {
         unpinnedTimer_ += dt;
       else
         unpinnedTimer_ = 0;
-      if (unpinnedTimer_ >= getUpDelay) {
-        state_ = BalanceState::GetUp;
-        getUp_ = 0;
-        p->targetFollowsRagdoll = false;
-        p->SetPoseBlend(p->CaptureRagdollPose(), 0);
-      }
+      if (unpinnedTimer_ >= getUpDelay) StartGetUp();
       break;
     }
     case BalanceState::GetUp: {
@@ -86,18 +81,90 @@ void PuppetBalance::OnPuppetFixedStep(float dt) {
         Unpin();
         break;
       }
-      getUp_ = getUpTime > 0 ? std::min(1.0f, getUp_ + dt / getUpTime) : 1.0f;
-      float w = getUp_ * getUp_ * (3 - 2 * getUp_);
-      p->SetPoseBlendWeight(w);
-      p->pinMultiplier = w;
-      p->muscleMultiplier = unpinnedMuscleWeight + (1 - unpinnedMuscleWeight) * w;
-      if (getUp_ >= 1) {
+      if (StepGetUp(dt)) {
         SetBalanced();
         onRegainBalance.Raise();
       }
       break;
     }
   }
+}
+
+namespace {
+float SmoothStep(float t) {
+  t = Math::Clamp01(t);
+  return t * t * (3 - 2 * t);
+}
+}  // namespace
+
+void PuppetBalance::StartGetUp() {
+  Puppet* p = puppet();
+  state_ = BalanceState::GetUp;
+  getUp_ = 0;
+  p->targetFollowsRagdoll = false;
+  getUpClip_.clear();
+  getUpLayer_ = -1;
+  Animator* a = animator.Get();
+  const AnimatorController* c = a ? a->controller() : nullptr;
+  if (c && chestMuscle >= 0 && chestMuscle < p->muscleCount() && p->muscles()[static_cast<size_t>(chestMuscle)].body) {
+    const Muscle& chest = p->muscles()[static_cast<size_t>(chestMuscle)];
+    bool faceUp = (chest.body->transform().rotation() * chestForward).y >= 0;
+    const std::string& clip = faceUp ? getUpFromBack : getUpFromFront;
+    for (size_t l = 0; l < c->layers().size() && getUpLayer_ < 0; ++l)
+      if (const AnimatorState* st = c->layers()[l].FindState(clip)) {
+        getUpLayer_ = static_cast<int>(l);
+        getUpLength_ = st->clip && st->speed > 0 ? st->clip->length() / st->speed : 0.0f;
+      }
+    if (getUpLayer_ >= 0) {
+      getUpClip_ = clip;
+      // The clip's first frame on the bones now, laid where and as the body lies, so the
+      // blend from the lying pose bends limbs instead of dragging the body along the ground.
+      a->Play(clip, getUpLayer_, 0);
+      a->Evaluate(0);
+      p->AlignTargetRoot(true);
+    }
+  }
+  p->SetPoseBlend(p->CaptureRagdollPose(), 0);
+}
+
+bool PuppetBalance::StepGetUp(float dt) {
+  if (!getUpClip_.empty()) return StepGetUpClip(dt);
+  Puppet* p = puppet();
+  getUp_ = getUpTime > 0 ? std::min(1.0f, getUp_ + dt / getUpTime) : 1.0f;
+  float w = SmoothStep(getUp_);
+  p->SetPoseBlendWeight(w);
+  p->pinMultiplier = w;
+  p->muscleMultiplier = unpinnedMuscleWeight + (1 - unpinnedMuscleWeight) * w;
+  return getUp_ >= 1;
+}
+
+bool PuppetBalance::StepGetUpClip(float dt) {
+  Puppet* p = puppet();
+  Animator* a = animator.Get();
+  if (!a || a->GetCurrentStateName(getUpLayer_) != getUpClip_) {
+    // Played to its end and moved on: up.
+    if (a && getUp_ + dt >= getUpBlendTime + getUpLength_ - 0.1f) return true;
+    // Something else took the animator over (or it went): blend from here to whatever plays.
+    getUpClip_.clear();
+    getUp_ = 0;
+    p->SetPoseBlend(p->CaptureRagdollPose(), 0);
+    return StepGetUp(dt);
+  }
+  getUp_ += dt;
+  if (getUp_ < getUpBlendTime) {
+    // Held on the first frame while the lying pose blends into it; the muscles firm up, the
+    // pins stay off so nothing is hauled through the air.
+    a->Play(getUpClip_, getUpLayer_, 0);
+    float w = SmoothStep(getUp_ / getUpBlendTime);
+    p->SetPoseBlendWeight(w);
+    p->pinMultiplier = 0;
+    p->muscleMultiplier = unpinnedMuscleWeight + (1 - unpinnedMuscleWeight) * w;
+    return false;
+  }
+  p->SetPoseBlendWeight(1);
+  p->muscleMultiplier = 1;
+  p->pinMultiplier = getUpPinTime > 0 ? SmoothStep((getUp_ - getUpBlendTime) / getUpPinTime) : 1.0f;
+  return a->GetNormalizedTime(getUpLayer_) >= 1 && p->pinMultiplier >= 1;
 }
 
 void PuppetBalance::OnMuscleCollision(const MuscleCollision& c) {

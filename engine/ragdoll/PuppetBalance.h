@@ -4,8 +4,15 @@
 // `collisionThreshold`, or when a body that keeps balance (trunk, head, legs) is pushed further
 // from its target than `knockOutDistance` x `pinWeightThreshold`. Unpinned: the pins fade, the
 // muscles go weak and the body falls while the target pose follows it. Once it has lain still
-// for `getUpDelay` seconds it gets up: the target blends from the lying pose to the animation
-// over `getUpTime` while the pins return, and it is balanced again.
+// for `getUpDelay` seconds it gets up. With an animator that has the get-up clips, the one for
+// the way the chest faces (up: `getUpFromBack`, down: `getUpFromFront`) is laid onto the body
+// as it lies; the target blends from the lying pose into the clip's first frame over
+// `getUpBlendTime` with the pins still off, then the clip plays while the pins return over
+// `getUpPinTime`, and it is balanced when the clip ends. Without them the target blends from
+// the lying pose to the animation over `getUpTime` while the pins return.
+#include <string>
+
+#include "engine/anim/Animator.h"
 #include "engine/core/Event.h"
 #include "engine/ragdoll/Puppet.h"
 #include "engine/ragdoll/PuppetBehaviour.h"
@@ -28,6 +35,15 @@ class PuppetBalance : public PuppetBehaviour {
   float getUpDelay = 1.5f;
   float getUpTime = 1.2f;
 
+  Ref<Animator> animator;
+  std::string getUpFromBack = "GetUpBack";
+  std::string getUpFromFront = "GetUpFront";
+  // The muscle whose body is the chest, and the way the chest faces in that body's own space.
+  int chestMuscle = 0;
+  Vec3 chestForward{0, 0, 1};
+  float getUpBlendTime = 0.35f;
+  float getUpPinTime = 0.8f;
+
   Event<> onRegainBalance;
   Event<> onLoseBalance;
 
@@ -44,9 +60,16 @@ class PuppetBalance : public PuppetBehaviour {
  private:
   void SetBalanced();
   bool LyingStill() const;
+  void StartGetUp();
+  // True when the get-up is over.
+  bool StepGetUp(float dt);
+  bool StepGetUpClip(float dt);
   BalanceState state_ = BalanceState::Balanced;
   float unpinnedTimer_ = 0;
   float getUp_ = 0;
+  std::string getUpClip_;  // the state playing the get-up, empty when blending to the animation
+  int getUpLayer_ = -1;
+  float getUpLength_ = 0;  // seconds the clip plays
 };
 
 }  // namespace engine
