@@ -186,6 +186,7 @@ int App::Run() {
   }
   if (options_.dumpState) {
     auto state = CaptureState(runtime, runtime.GetSystem<engine::Storage>().prefs().All());
+    if (hooks_.extendState) hooks_.extendState(state);
     if (!WriteJsonFile(*options_.dumpState, state, error)) {
       Report(error);
       exitCode = 1;

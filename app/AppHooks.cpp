@@ -9,6 +9,7 @@
 #include "engine/services/Services.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/UiSystem.h"
+#include "sandbox/SandboxStateDump.h"
 
 namespace app {
 
@@ -50,6 +51,7 @@ AppHooks MakeAppHooks() {
     error = "--screenshot: cannot write the last frame to '" + path + "'";
     return false;
   };
+  hooks.extendState = SandboxStateDump::Write;
   return hooks;
 }
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/input/InputScript.h"
 
 namespace app {
@@ -19,6 +21,8 @@ struct AppHooks {
   engine::InputScript::ElementLocator locateElement;
   // Writes the last frame as PNG (--screenshot). False with `error` set when it cannot.
   std::function<bool(const std::string& path, std::string& error)> captureScreenshot;
+  // Adds the game's own keys to the state dump (--dump-state).
+  std::function<void(nlohmann::ordered_json& state)> extendState;
 };
 
 AppHooks MakeAppHooks();

@@ -3,12 +3,15 @@
 #include "content/audio/SoundBank.h"
 #include "content/prefabs/EffectTemplates.h"
 #include "content/prefabs/OutlineMaterials.h"
+#include "content/prefabs/SandboxTemplates.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
 #include "frame/BuildSettingsAsset.h"
 #include "frame/GameUtility.h"
 #include "frame/SoundPrefab.h"
 #include "frame/UpdateController.h"
+#include "sandbox/GameData/ConfigSO.h"
+#include "sandbox/PoolTemplates.h"
 
 namespace content {
 
@@ -26,6 +29,9 @@ void RegisterAll() {
   RegisterSoundPrefab(assets);
   RegisterEffects();
   RegisterOutlineMaterials();
+  ConfigSO::Register(assets);
+  PoolTemplates::Register(assets);
+  RegisterSandboxTemplates();
   // The bootstrap scene is the first of the build.
   RegisterStartScenes();
   RegisterFirstScene();

@@ -13,6 +13,12 @@
 #include "frame/SoundManager.h"
 #include "frame/UpdateController.h"
 #include "frame/telemetry/FirebaseManager.h"
+#include "sandbox/GameController.h"
+#include "sandbox/GameData/SaveManager.h"
+#include "sandbox/ObjectorPooling.h"
+#include "sandbox/PoolTemplates.h"
+#include "sandbox/ProjectilePooling.h"
+#include "sandbox/ToolPooling.h"
 
 namespace content {
 
@@ -52,6 +58,27 @@ void BuildLoaderOverlay() {
   loader->loadImg = ui::ProgressBar("Bar", root, {0, -20}, {760, 44}, kYellow);
 }
 
+// The sandbox's services. The game controller comes before the save manager, whose record
+// is completed from the same configuration.
+void BuildSandboxServices() {
+  auto config = Resources::Load<ConfigSO>("config");
+  auto* controller = SceneObject::Create("GameController")->AddComponent<GameController>();
+  controller->config = config;
+  controller->outlineMatTemp = Resources::Load<Material>("Materials/Outline_NormalMesh");
+  SceneObject::Create("SaveManager")->AddComponent<SaveManager>()->config = config;
+
+  // The pools take their templates before they wake (at the end of the scene's build).
+  auto templates = Resources::Load<PoolTemplates>("PoolTemplates");
+  auto* objects = SceneObject::Create("ObjectorPooling")->AddComponent<ObjectorPooling>();
+  auto* projectiles = SceneObject::Create("ProjectilePooling")->AddComponent<ProjectilePooling>();
+  auto* tools = SceneObject::Create("ToolPooling")->AddComponent<ToolPooling>();
+  if (templates) {
+    templates->Apply(*objects);
+    templates->Apply(*projectiles);
+    templates->Apply(*tools);
+  }
+}
+
 void BuildLoadingScene(Scene&) {
   ui::MainCamera(kBackdrop);
   RectTransform* root = ui::MakeCanvas("Canvas");
@@ -65,6 +92,7 @@ void BuildLoadingScene(Scene&) {
 
   // Services that live for the whole run; each marks itself to survive scene loads.
   SceneObject::Create("UpdateController")->AddComponent<UpdateController>();
+  BuildSandboxServices();
   BuildSoundManager();
   BuildLoaderOverlay();
   auto* firebase = SceneObject::Create("FirebaseManager");

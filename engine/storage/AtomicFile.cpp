@@ -114,7 +114,7 @@ std::string Timestamp() {
   return buf;
 }
 
-void MoveAside(const fs::path& path) {
+bool MoveAsideNow(const fs::path& path) {
   fs::path aside = path;
   aside += ".corrupt-" + Timestamp();
   std::error_code ec;
@@ -122,10 +122,12 @@ void MoveAside(const fs::path& path) {
     aside = path;
     aside += ".corrupt-" + Timestamp() + "-" + std::to_string(i);
   }
-  if (::rename(path.c_str(), aside.c_str()) != 0)
+  if (::rename(path.c_str(), aside.c_str()) != 0) {
     Log::Error("storage: could not move damaged '", path.string(), "' aside: ", Reason());
-  else
-    Log::Error("storage: kept the damaged file as '", aside.string(), "'");
+    return false;
+  }
+  Log::Error("storage: kept the damaged file as '", aside.string(), "'");
+  return true;
 }
 
 enum class Outcome { Missing, Good, Damaged };
@@ -147,6 +149,8 @@ Outcome TryRead(const fs::path& path, nlohmann::ordered_json& out) {
 }
 
 }  // namespace
+
+bool AtomicFile::MoveAside(const fs::path& path) { return MoveAsideNow(path); }
 
 fs::path AtomicFile::BackupOf(const fs::path& path) {
   fs::path p = path;
@@ -182,14 +186,14 @@ std::optional<nlohmann::ordered_json> AtomicFile::ReadObject(const fs::path& pat
   nlohmann::ordered_json value;
   Outcome primary = TryRead(path, value);
   if (primary == Outcome::Good) return value;
-  if (primary == Outcome::Damaged) MoveAside(path);
+  if (primary == Outcome::Damaged) MoveAsideNow(path);
   fs::path bak = BackupOf(path);
   Outcome backup = TryRead(bak, value);
   if (backup == Outcome::Good) {
     Log::Warning("storage: using the backup '", bak.string(), "'");
     return value;
   }
-  if (backup == Outcome::Damaged) MoveAside(bak);
+  if (backup == Outcome::Damaged) MoveAsideNow(bak);
   if (primary == Outcome::Damaged || backup == Outcome::Damaged)
     Log::Error("storage: nothing usable in '", path.string(), "'; starting from defaults");
   return std::nullopt;

@@ -21,6 +21,9 @@ class AtomicFile {
   // object; a missing file is not an error. Members keep the order the file gives them.
   static std::optional<nlohmann::ordered_json> ReadObject(const std::filesystem::path& path);
 
+  // Renames `path` to `<path>.corrupt-<time>` (logged); false if that fails.
+  static bool MoveAside(const std::filesystem::path& path);
+
   static std::filesystem::path BackupOf(const std::filesystem::path& path);
   static std::filesystem::path TempOf(const std::filesystem::path& path);
 };

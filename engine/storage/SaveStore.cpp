@@ -61,6 +61,16 @@ bool SaveStore::Has(const std::string& key) {
   return std::filesystem::exists(file, ec) || std::filesystem::exists(AtomicFile::BackupOf(file), ec);
 }
 
+bool SaveStore::KeepAside(const std::string& key) {
+  auto file = FileFor(key, "set aside");
+  if (file.empty()) return false;
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) return AtomicFile::MoveAside(file);
+  auto backup = AtomicFile::BackupOf(file);
+  if (std::filesystem::exists(backup, ec)) return AtomicFile::MoveAside(backup);
+  return false;
+}
+
 bool SaveStore::Delete(const std::string& key) {
   auto file = FileFor(key, "delete");
   if (file.empty()) return false;

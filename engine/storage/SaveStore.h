@@ -18,6 +18,10 @@ class SaveStore {
   // The object saved under `key` (or its backup); empty when there is none or it is unusable.
   static std::optional<nlohmann::ordered_json> Load(const std::string& key);
   static bool Has(const std::string& key);
+  // Sets the save under `key` aside (kept as `.corrupt-<time>`) for a caller that found it
+  // unusable, so the next Load falls back to the backup; with only the backup left, sets the
+  // backup aside. False when there was nothing to set aside or the rename failed.
+  static bool KeepAside(const std::string& key);
   // Removes the save and its backup.
   static bool Delete(const std::string& key);
 

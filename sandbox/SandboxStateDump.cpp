@@ -1,0 +1,77 @@
+#include "sandbox/SandboxStateDump.h"
+
+#include <cxxabi.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "sandbox/GameController.h"
+#include "sandbox/GameData/SaveManager.h"
+#include "sandbox/ObjectorPooling.h"
+#include "sandbox/objects/DynamicObject.h"
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+std::string ClassName(const Objector& o) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(typeid(o).name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : typeid(o).name();
+  std::free(demangled);
+  return name;
+}
+
+Json TeamOf(const Objector& o) {
+  static constexpr std::array<const char*, 5> kNames = {"none", "red", "yellow", "green", "zombie"};
+  auto* character = dynamic_cast<const DynamicObject*>(&o);
+  if (!character) return nullptr;
+  auto i = static_cast<size_t>(character->teamName);
+  return i < kNames.size() ? Json(kNames[i]) : Json(static_cast<int>(i));
+}
+
+}  // namespace
+
+Json SandboxStateDump::UserDataState() {
+  SaveManager* save = SaveManager::instance.Get();
+  if (!save) return nullptr;
+  Json maps = Json::array();
+  for (auto& [id, map] : save->userData.maps)
+    maps.push_back(Json{{"id", id}, {"unlocked", map.isUnlock}, {"hidden", map.isHide}});
+  return Json{{"maps", std::move(maps)}, {"items", save->userData.ItemsToJson()}};
+}
+
+Json SandboxStateDump::SandboxState() {
+  Json out = Json::array();
+  ObjectorPooling* pool = ObjectorPooling::instance.Get();
+  if (!pool) return out;
+  for (ObjectorParent* op : pool->Spawned()) {
+    Objector* o = op->objector();
+    if (!o) continue;
+    Json item = nullptr;
+    if (const auto& id = op->PoolIdentity())
+      item = Json{{"category", TypeObjectName(id->category)}, {"group", id->groupKey}, {"index", id->index}};
+    engine::Vec3 p = o->Position();
+    engine::RigidBody* rb = o->OwnBody();
+    out.push_back(Json{{"class", ClassName(*o)},
+                       {"item", std::move(item)},
+                       {"team", TeamOf(*o)},
+                       {"hp", o->currentHp},
+                       {"maxHp", o->stat.hp},
+                       {"dead", o->isDead},
+                       {"position", {p.x, p.y, p.z}},
+                       {"kinematic", rb ? rb->isKinematic() : false}});
+  }
+  return out;
+}
+
+void SandboxStateDump::Write(Json& state) {
+  state["userData"] = UserDataState();
+  engine::Scene* scene = engine::Runtime::Current().scenes().GetActiveScene();
+  GameController* gc = GameController::instance.Get();
+  if (scene && gc && gc->IsPlayScene(scene->name())) state["sandbox"] = SandboxState();
+}

@@ -1,0 +1,216 @@
+#include "sandbox/objects/Objector.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/render/Shader.h"
+#include "frame/Outline.h"
+#include "sandbox/CombatSystem/ActionEntity.h"
+#include "sandbox/GameController.h"
+
+using engine::Vec3;
+
+void Objector::Awake() {
+  if (templateCaptured_) return;
+  templateCaptured_ = true;
+  if (trans) templateScale_ = trans->localScale();
+  for (auto* r : gameObject()->GetComponentsInChildren<engine::Renderer>(true))
+    templateMaterials_.emplace_back(r, r->sharedMaterials());
+}
+
+Vec3 Objector::Position() const { return trans ? trans->position() : transform().position(); }
+
+void Objector::SetPosition(const Vec3& position) {
+  if (trans) trans->SetPosition(position);
+}
+
+void Objector::Teleport(const Vec3& position) {
+  if (trans) trans->SetPosition(position);
+}
+
+void Objector::SetIsLockDrag(bool locked) {
+  isLockDrag = locked;
+  if (auto* rb = OwnBody()) rb->SetKinematic(locked);
+}
+
+void Objector::LockDragToggle() { SetIsLockDrag(!isLockDrag); }
+
+void Objector::SetUp(ItemData* item) {
+  objectData = item;
+  stat = item ? ObjectStat(item->stat) : ObjectStat();
+  isAttacking = false;
+  isDead = false;
+  currentHp = stat.hp;
+  Active();
+}
+
+void Objector::Active() {
+  engine::Transform* parent = trans ? trans->parent() : nullptr;
+  if (parent) {
+    Vec3 at = parent->position();
+    SetPosition(at);
+    if (auto* rb = OwnBody()) {
+      rb->SetPosition(at);
+      // A recalled body must not bring the speed it had when it was taken away.
+      rb->SetVelocity(Vec3(0));
+      rb->SetAngularVelocity(Vec3(0));
+    }
+  }
+  if (trans) trans->SetLocalEulerAngles(RightRotate());
+  gameObject()->SetActive(true);
+}
+
+void Objector::Deactive() {
+  if (auto* entity = GetComponent<ActionEntity>())
+    for (auto& action : entity->actions)
+      if (action) action->Deactive(gameObject());
+  if (trans) trans->SetLocalPosition(Vec3(0));
+  RestoreTemplate();
+  gameObject()->SetActive(false);
+}
+
+void Objector::RestoreTemplate() {
+  CancelOutline();
+  if (resizing_ && scaleRoutine.IsRunning()) StopRoutine(scaleRoutine);
+  resizing_ = false;
+  if (trans && templateCaptured_) trans->SetLocalScale(templateScale_);
+  for (auto& [renderer, materials] : templateMaterials_)
+    if (renderer) renderer->SetSharedMaterials(materials);
+  if (auto* rb = OwnBody()) {
+    rb->SetVelocity(Vec3(0));
+    rb->SetAngularVelocity(Vec3(0));
+  }
+}
+
+void Objector::Hurt(int32_t damage, Objector* source) {
+  if (isDead) return;
+  currentHp = std::max(0, currentHp - damage);
+  VisualHit(damage, source ? &source->transform() : nullptr, false);
+}
+
+void Objector::VisualHit(int32_t, engine::Transform*, bool) {
+  if (currentHp <= 0) Dead();
+}
+
+void Objector::ApplyDamage(int32_t damage) {
+  if (isDead) return;
+  currentHp -= damage;
+  if (currentHp < 0) Dead();
+}
+
+void Objector::ApplyDamage(int32_t damage, const Vec3&) { Objector::ApplyDamage(damage); }
+
+void Objector::Dead() {
+  if (isDead) return;
+  isDead = true;
+  OnDead();
+}
+
+void Objector::OnDead() {
+  if (!objectData) return;
+  auto clip = objectData->GetDestroyClip();
+  if (!clip) return;
+  if (SoundHandler* sound = CacheSoundHanler()) sound->PlaySFX(clip, 1);
+}
+
+SoundHandler* Objector::CacheSoundHanler() {
+  if (!soundHandler) soundHandler = gameObject()->GetComponentInChildren<SoundHandler>(true);
+  return soundHandler.Get();
+}
+
+void Objector::Rotate(const Vec3& direction) {
+  bool right = direction.x > 0;
+  currentFace = right ? 1 : -1;
+  if (modelObj) modelObj->transform().SetLocalEulerAngles(right ? RightRotate() : LeftRotate());
+}
+
+void Objector::AddForce(const Vec3& force) {
+  if (auto* rb = OwnBody()) rb->SetVelocity(force);
+}
+
+// --- Resizing ---
+
+void Objector::FinishResize() {
+  if (!resizing_) return;
+  resizing_ = false;
+  stat.Multi(resizeFactor_);
+  if (trans) trans->SetLocalScale(resizeGoal_);
+}
+
+void Objector::ChangeSize(float factor) {
+  if (resizing_) {
+    if (scaleRoutine.IsRunning()) StopRoutine(scaleRoutine);
+    FinishResize();
+  }
+  scaleRoutine = StartRoutine(DoChangeSize(factor));
+}
+
+engine::Routine Objector::DoChangeSize(float factor) {
+  if (!trans) co_return;
+  Vec3 start = trans->localScale();
+  resizing_ = true;
+  resizeFactor_ = factor;
+  resizeGoal_ = start * factor;
+  for (float timer = 0; timer < 0.3f; timer += engine::Time::deltaTime()) {
+    trans->SetLocalScale(start + (resizeGoal_ - start) * std::clamp(timer / 0.3f, 0.0f, 1.0f));
+    co_await engine::NextFrame();
+  }
+  FinishResize();
+}
+
+void Objector::ChangeColor(const engine::Color& color) { changeColorRoutine = StartRoutine(DoChangeColor(color)); }
+
+engine::Routine Objector::DoChangeColor(engine::Color) { co_await engine::NextFrame(); }
+
+void Objector::DisappearPoison() { StartRoutine(DoDisappearPoison()); }
+
+engine::Routine Objector::DoDisappearPoison() { co_await engine::NextFrame(); }
+
+// --- Selection outline ---
+
+void Objector::Outline() {
+  if (isOutline) return;
+  isOutline = true;
+  if (!modelObj) return;
+  GameController* gc = GameController::instance.Get();
+  if (auto* outline = modelObj->GetComponent<TovOutline::Outline>()) {
+    outline->SetEnabled(true);
+    float scaleX = modelObj->transform().localScale().x;
+    float size = gc && gc->config ? gc->config->outlineSize : 0;
+    outline->outlineWidth = scaleX != 0 ? size / scaleX : size;
+    if (gc) outline->outlineColor = gc->outlineColor;
+    outline->UpdateMaterialProperties();
+    return;
+  }
+  auto* renderer = modelObj->GetComponentInChildren<engine::Renderer>(true);
+  if (!renderer || !gc || !gc->outlineMatTemp) return;
+  auto materials = renderer->sharedMaterials();
+  auto added = gc->outlineMatTemp->Clone();
+  added->SetFloat("Outline Width", 0.03f);
+  if (!materials.empty() && materials.front()) added->SetTexture("_MainTex", materials.front()->mainTexture());
+  materials.push_back(added);
+  renderer->SetSharedMaterials(std::move(materials));
+  outlineRenderer_ = renderer;
+  outlineMaterial_ = added;
+}
+
+void Objector::CancelOutline() {
+  if (!isOutline) return;
+  isOutline = false;
+  if (modelObj)
+    if (auto* outline = modelObj->GetComponent<TovOutline::Outline>()) {
+      outline->SetEnabled(false);
+      return;
+    }
+  // Only the instance this object added goes, wherever it now sits in the list.
+  if (outlineRenderer_ && outlineMaterial_) {
+    auto materials = outlineRenderer_->sharedMaterials();
+    auto it = std::find(materials.begin(), materials.end(), outlineMaterial_);
+    if (it != materials.end()) {
+      materials.erase(it);
+      outlineRenderer_->SetSharedMaterials(std::move(materials));
+    }
+  }
+  outlineRenderer_ = nullptr;
+  outlineMaterial_ = nullptr;
+}

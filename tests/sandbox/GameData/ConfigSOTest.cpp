@@ -1,0 +1,208 @@
+// The catalogue and its lookups, the entry chain, and the checks content gets at load.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "content/ContentRegistry.h"
+#include "engine/assets/AssetRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "frame/SoundManager.h"
+#include "sandbox/GameData/BuilderData.h"
+#include "sandbox/GameData/ConfigSO.h"
+#include "sandbox/GameData/ObjectData.h"
+#include "sandbox/GameData/UserData.h"
+#include "sandbox/PoolTemplates.h"
+#include "sandbox/SandboxFixture.h"
+#include "support/TestRuntime.h"
+
+using testing_support::TempDir;
+using testing_support::TestRuntime;
+
+namespace {
+
+UserData TableOf(std::initializer_list<std::tuple<TypeObject, const char*, int, int>> entries) {
+  UserData d;
+  for (auto& [c, g, i, v] : entries) d.GroupFor(c, g)[i] = v;
+  return d;
+}
+
+}  // namespace
+
+TEST(Catalogue, GetLockItemGivesTheFirstLockedEntryWithItsIdentity) {
+  auto config = sandbox_test::MakeConfig();
+  ItemData* plank = config->GetItem(TypeObject::builder, "objects", 1);
+  ASSERT_NE(plank, nullptr);
+
+  struct Case {
+    const char* what;
+    UserData table;
+    ItemData* item;
+  } cases[] = {
+      {"all unlocked", TableOf({{TypeObject::builder, "objects", 0, 1}, {TypeObject::builder, "objects", 1, 1}}), nullptr},
+      {"empty table", UserData{}, nullptr},
+      {"first locked is present",
+       TableOf({{TypeObject::builder, "objects", 0, 1}, {TypeObject::builder, "objects", 1, 0}}), plank},
+      {"first locked names a vanished group",
+       TableOf({{TypeObject::builder, "gone", 0, 0}, {TypeObject::builder, "objects", 1, 0}}), nullptr},
+      {"first locked is past the end of its group",
+       TableOf({{TypeObject::builder, "objects", 1, 1}, {TypeObject::builder, "objects", 5, 0},
+                {TypeObject::builder, "blocks", 0, 0}}),
+       nullptr},
+  };
+  for (auto& c : cases) {
+    auto found = config->GetLockItem(c.table);
+    EXPECT_EQ(found ? found->item : nullptr, c.item) << c.what;
+    if (found && c.item) {
+      EXPECT_EQ(found->identity, (ItemIdentity{TypeObject::builder, "objects", 1})) << c.what;
+    }
+  }
+}
+
+TEST(Catalogue, GetIndexItemAndGetItemEdges) {
+  auto config = sandbox_test::MakeConfig();
+  auto& objects = config->itemDatas[1].groups[0].items;
+  // The same entry listed twice: its first place counts.
+  config->itemDatas[1].groups[1].items.push_back(objects[0]);
+  EXPECT_EQ(config->GetIndexItem(objects[0].get()), (ItemIdentity{TypeObject::builder, "objects", 0}));
+  EXPECT_EQ(config->GetIndexItem(config->itemDatas[1].groups[1].items[0].get()),
+            (ItemIdentity{TypeObject::builder, "blocks", 0}));
+  BuilderData stranger;
+  EXPECT_EQ(config->GetIndexItem(&stranger), (ItemIdentity{TypeObject::human, "", -1}));
+  EXPECT_EQ(config->GetIndexItem(nullptr).index, -1);
+
+  EXPECT_EQ(config->GetItem(TypeObject::builder, "objects", 2), nullptr) << "past the end";
+  EXPECT_EQ(config->GetItem(TypeObject::builder, "objects", -1), nullptr);
+  EXPECT_EQ(config->GetItem(TypeObject::gun, "objects", 0), nullptr);
+  EXPECT_EQ(ConfigSO::SpawnCategory(TypeObject::builder, *config->itemDatas[1].groups[1].items[0]),
+            TypeObject::blockBuilder);
+  EXPECT_EQ(ConfigSO::SpawnCategory(TypeObject::builder, *objects[0]), TypeObject::builder);
+}
+
+TEST(Catalogue, StatMultiTruncatesAndEntriesAnswerAsProducts) {
+  ObjectStat s;
+  s.atk = 7;
+  s.hp = 100;
+  s.movementSpeed = 2;
+  s.fireResistance = 40;
+  s.Multi(1.5f);
+  EXPECT_EQ(s.atk, 10);
+  EXPECT_EQ(s.hp, 150);
+  EXPECT_FLOAT_EQ(s.movementSpeed, 3);
+  EXPECT_EQ(s.fireResistance, 40);
+  ObjectStat small;
+  small.hp = 3;
+  small.Multi(0.5f);
+  EXPECT_EQ(small.hp, 1);
+
+  BuilderData item;
+  item.isLock = true;
+  EXPECT_EQ(item.GetPriceText(), "N/A");
+  EXPECT_TRUE(item.IsUnlock());
+  EXPECT_FALSE(item.CanBuy()) << "every item counts as bought";
+  std::string message;
+  item.Buy([&](bool ok, const std::string& m) { message = ok ? "ok" : m; });
+  EXPECT_EQ(message, "Cannot buy item.");
+}
+
+TEST(Catalogue, DestroyClips) {
+  TestRuntime t;
+  auto hit = engine::AudioClip::Create("hit", 1, 8000, std::vector<float>(80, 0.1f));
+  auto prefab = std::make_shared<SoundPrefab>();
+  prefab->manHitVoiceClips = {hit};
+  auto* o = engine::SceneObject::Create("SoundManager");
+  o->AddComponent<SoundManager>()->soundPrefab = prefab;
+  engine::SceneObject::Create("SFX", &o->transform())->AddComponent<engine::AudioSource>();
+  engine::SceneObject::Create("Music", &o->transform())->AddComponent<engine::AudioSource>();
+  t.Frames(1);
+
+  ItemData plain;
+  ObjectData object;
+  EXPECT_EQ(plain.GetDestroyClip(), nullptr) << "an empty list gives no clip";
+  EXPECT_EQ(object.GetDestroyClip(), hit) << "a plain object falls back to a man-hit voice";
+  auto own = engine::AudioClip::Create("crack", 1, 8000, std::vector<float>(80, 0.1f));
+  object.destroyClips = {own};
+  EXPECT_EQ(object.GetDestroyClip(), own);
+}
+
+// --- Loading ---
+
+struct CatalogueFiles : testing::Test {
+  TestRuntime t;
+  TempDir dir;
+  void SetUp() override {
+    ConfigSO::Register(engine::AssetRegistry::Current());
+    PoolTemplates::Register(engine::AssetRegistry::Current());
+  }
+  void Write(const std::string& name, const std::string& json) { std::ofstream(dir.path() / (name + ".json")) << json; }
+  std::vector<std::string> Load(const std::string& entry) {
+    Write("config", R"({"$type": "ConfigSO", "defaultMaps": [{"mapName": "Map 0", "isUnlock": true}],
+      "itemDatas": {"builder": {"objects": [)" + entry + R"(]}}})");
+    auto& assets = engine::AssetRegistry::Current();
+    assets.SetDataRoot(dir.path());
+    engine::LogCapture quiet;
+    return assets.CheckContent();
+  }
+};
+
+TEST_F(CatalogueFiles, BadEntriesAreReportedByName) {
+  struct Case {
+    const char* entry;
+    const char* fragment;
+  } cases[] = {
+      {R"({"$type": "BuilderData", "title": "Crate", "type": "builder", "stat": {"hp": -1}})", "objects[0].stat.hp"},
+      {R"({"$type": "BuilderData", "title": "Crate", "type": "builder", "stat": {"fireResistance": 101}})",
+       "objects[0].stat.fireResistance"},
+      {R"({"$type": "BuilderData", "title": "Crate", "type": "builder", "stat": {"poisonResistance": -5}})",
+       "objects[0].stat.poisonResistance"},
+      {R"({"$type": "BuilderData", "title": "Crate", "type": "builder", "forceToHit": 0})", "objects[0].forceToHit"},
+      {R"({"$type": "BuilderData", "title": "Crate", "type": "cheese"})", "objects[0].type"},
+      {R"({"$type": "Sausage", "title": "Crate", "type": "builder"})", "objects[0].$type"},
+  };
+  for (auto& c : cases) {
+    auto problems = Load(c.entry);
+    ASSERT_FALSE(problems.empty()) << c.entry;
+    EXPECT_NE(problems[0].find(c.fragment), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("config"), std::string::npos) << "names the file: " << problems[0];
+  }
+  EXPECT_TRUE(Load(R"({"$type": "BuilderData", "title": "Crate", "type": "builder", "stat": {"hp": 0}})").empty());
+}
+
+TEST_F(CatalogueFiles, EveryCatalogueItemNeedsAPlaceAmongTheTemplates) {
+  engine::AssetRegistry::Current().RegisterPrefab(
+      "Crate", [](engine::Transform* parent) { return engine::SceneObject::Create("Crate", parent); });
+  Write("PoolTemplates", R"({"$type": "PoolTemplates", "config": "config", "objects": {"builder": {"objects": ["Crate"]}}})");
+  auto two = R"({"$type": "BuilderData", "title": "Crate", "type": "builder"},
+                {"$type": "BuilderData", "title": "Plank", "type": "builder"})";
+  auto problems = Load(two);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("'Plank'"), std::string::npos) << problems[0];
+
+  Write("PoolTemplates", R"({"$type": "PoolTemplates", "config": "config", "objects": {"builder": {"objects": null}}})");
+  EXPECT_TRUE(Load(two).empty()) << "a group of a kind not built yet is listed as null";
+  Write("PoolTemplates", R"({"$type": "PoolTemplates", "config": "config", "objects": {"builder": {"objects": ["Nope", null]}}})");
+  problems = Load(two);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("no template 'Nope'"), std::string::npos) << problems[0];
+}
+
+TEST(ShippedCatalogue, HasEveryCategoryMapsAndALockedItem) {
+  TestRuntime t;
+  content::RegisterAll();
+  auto config = engine::AssetRegistry::Current().Load<ConfigSO>("config");
+  ASSERT_NE(config, nullptr);
+  std::vector<TypeObject> order;
+  for (auto& c : config->itemDatas) order.push_back(c.type);
+  EXPECT_EQ(order, (std::vector<TypeObject>{TypeObject::human, TypeObject::melee, TypeObject::gun, TypeObject::explosive,
+                                            TypeObject::builder, TypeObject::tool, TypeObject::mechanic,
+                                            TypeObject::chemistry, TypeObject::power}));
+  ASSERT_GE(config->defaultMaps.size(), 3u);
+  EXPECT_EQ(config->defaultMaps[0].mapName, "Map 0");
+  EXPECT_TRUE(config->defaultMaps[0].isUnlock);
+  EXPECT_FALSE(config->defaultMaps[1].isUnlock);
+  EXPECT_TRUE(config->defaultMaps[2].isHide);
+  UserData fresh;
+  fresh.InitItemData(*config);
+  EXPECT_TRUE(config->GetLockItem(fresh).has_value());
+  EXPECT_NE(config->FindGroup(TypeObject::builder, "blocks"), nullptr);
+}
