@@ -21,7 +21,9 @@ class Component;
 
 namespace detail {
 struct PromiseBase;
+// Makes `task` belong to `owner` (an owner already being destroyed ends it at its first wait).
 void Adopt(PromiseBase& task, const Component& owner) noexcept;
+// Ends every task `owner` owns: parked ones at once, a running one at its next wait.
 void EndTasksOf(Component& owner) noexcept;
 }  // namespace detail
 

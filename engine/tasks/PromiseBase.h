@@ -12,20 +12,10 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/Component.h"  // Adopt, EndTasksOf
 #include "engine/tasks/IntrusiveList.h"
 #include "engine/tasks/Scheduler.h"
 #include "engine/tasks/Waits.h"
-
-namespace engine {
-class Component;
-namespace detail {
-struct PromiseBase;
-// Makes `task` belong to `owner` (an owner already being destroyed ends it at its first wait).
-void Adopt(PromiseBase& task, const Component& owner) noexcept;
-// Ends every task `owner` owns: parked ones at once, a running one at its next wait.
-void EndTasksOf(Component& owner) noexcept;
-}  // namespace detail
-}
 
 namespace engine::detail {
 
