@@ -81,7 +81,7 @@ engine::Task<> GameLoader::Load() {
     AdsUtility::ShowAppOpenAds();
   } else {
     engine::Prefs::SetInt("FirstTimeOpen", 1);
-    Log::Error("First Open");
+    Log::Info("First Open");
     firstTimeOpen = true;
     canShowOpenAd = false;
   }
@@ -127,7 +127,13 @@ engine::Task<> GameLoader::Load() {
     if (!self) co_return;
   }
 
+  // An ad whose SDK never reports it hidden must not keep the game from starting.
+  const float adGiveUpAt = Time::realtimeSinceStartup() + kAppOpenAdWaitSeconds;
   while (MAXAdsManager::Instance()->IsShowingAppOpenAds()) {
+    if (Time::realtimeSinceStartup() >= adGiveUpAt) {
+      Log::Warning("GameLoader: the app-open ad did not close in time; going on");
+      break;
+    }
     co_await engine::DelayFrame(1);
     if (!self) co_return;
   }
@@ -163,7 +169,7 @@ engine::Task<> GameLoader::Load() {
     Log::Error("GameLoader: activating '", GameUtility::HOME_SCENE, "' failed: ", handle.Error());
     co_return;
   }
-  Log::Error("active scene");
+  Log::Info("active scene");
   AdsUtility::SetBannerVisibility(false);
   if (FirebaseManager::instance) FirebaseManager::instance->LogEvent("Open_Game");
   AdvertyManager::Instance()->UpdateMainCamera();

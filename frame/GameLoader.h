@@ -30,6 +30,8 @@ class GameLoader : public engine::Component {
   engine::Task<> PlayNow();
   // How long, past timeWaitAdsInit, a first launch waits for the ads before going on.
   static constexpr float kAdsInitGraceSeconds = 10;
+  // The longest real-time wait for an app-open ad on screen to close.
+  static constexpr float kAppOpenAdWaitSeconds = 60;
 
   // Observable progress of the load (tests and the state dump read it).
   float loadProgress() const { return loadProgress_; }

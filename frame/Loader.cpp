@@ -21,7 +21,7 @@ void Loader::SetFill(float v) {
   if (loadImg) loadImg->SetFillAmount(engine::Math::Clamp01(v));
 }
 
-void Loader::Refresh() { gameObject()->SetActive(loading_ || covering_); }
+void Loader::Refresh() { gameObject()->SetActive(loading_ || covering_ || filling_); }
 
 void Loader::Show() {
   covering_ = true;
@@ -83,6 +83,10 @@ engine::Task<> Loader::LoadScene(std::string name, std::function<void()> ac) {
 }
 
 engine::Task<> Loader::LoadSceneLevel(std::string name, std::function<void()> ac) {
+  if (loading_) {
+    Log::Warning("Loader: a scene load is running; ignoring the request for '", name, "'");
+    co_return;
+  }
   engine::Ref<Loader> self(this);
   engine::CollectGarbage();
   loading_ = true;
@@ -114,7 +118,7 @@ engine::Task<> Loader::LoadSceneLevel(std::string name, std::function<void()> ac
 engine::Task<> Loader::Load(bool done, std::function<void()> action) {
   engine::Ref<Loader> self(this);
   SetFill(0);
-  loading_ = true;
+  filling_ = true;
   Refresh();
   for (float timer = 0; timer < 1.0f;) {
     SetFill(timer);
@@ -122,9 +126,13 @@ engine::Task<> Loader::Load(bool done, std::function<void()> action) {
     co_await engine::DelayFrame(1);
     if (!self) co_return;
   }
+  // Not a scene load: it never holds off LoadScene. Unfinished, it stays up as a cover
+  // that Hide ends.
+  filling_ = false;
   if (done) {
     if (action) action();
-    loading_ = false;
-    Refresh();
+  } else {
+    covering_ = true;
   }
+  Refresh();
 }

@@ -20,7 +20,10 @@ class Loader : public engine::Component {
   // Loads `name` behind the overlay and runs `ac` once the new scene is active. Callers start it
   // and do not wait for it. A load already running makes this one a no-op.
   engine::Task<> LoadScene(std::string name, std::function<void()> ac = nullptr);
+  // Like LoadScene with a one-second bar; refused while a load runs.
   engine::Task<> LoadSceneLevel(std::string name, std::function<void()> ac = nullptr);
+  // Fills the bar over a second; then with `done` runs `action` and hides, else leaves the
+  // overlay up as a cover that Hide ends. It is no scene load and holds none off.
   engine::Task<> Load(bool done, std::function<void()> action);
 
   // The overlay is shown while any of its users needs it: a scene load, or a cover asked for
@@ -37,4 +40,5 @@ class Loader : public engine::Component {
   void Refresh();
   bool loading_ = false;
   bool covering_ = false;
+  bool filling_ = false;  // Load's bar is running
 };

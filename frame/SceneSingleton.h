@@ -21,6 +21,8 @@ class SceneSingleton : public engine::Component {
         T* created = object->AddComponent<T>();
         instance = created;
       }
+      // Registered now even when its creation step waits for the scene build to finish.
+      instanceExisting = true;
       if (instance->dontDestroyOnLoad) engine::DontDestroyOnLoad(instance->gameObject());
     }
     return instance.Get();

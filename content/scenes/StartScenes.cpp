@@ -45,7 +45,7 @@ void BuildSoundManager() {
   music->clip = Resources::Load<AudioClip>("Audio/music_theme");
   music->loop = true;
   music->playOnAwake = true;
-  music->volume = 0.2f;  // about -14 dB under the effects
+  // Full volume: the theme itself is made 14 dB under the effects.
 }
 
 // The scene loading overlay: above everything, shown while a scene changes.

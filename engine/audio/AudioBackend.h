@@ -13,6 +13,7 @@ class AudioBackend {
   virtual ~AudioBackend() = default;
   virtual const char* name() const = 0;
   // Plays `clip` on `voice` from `offset` seconds, `pitch` times faster, at `volume` (0..1).
+  // The caller keeps `clip` alive until it stops the voice or starts it again.
   virtual void Start(int voice, const AudioClip& clip, float volume, float pitch, bool loop, double offset) = 0;
   virtual void Stop(int voice) = 0;
   virtual void Pause(int voice) = 0;

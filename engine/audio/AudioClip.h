@@ -31,13 +31,6 @@ class AudioClip : public Object {
   // pile of bodies from roaring.
   int maxInstances = 0;
 
-  // The samples converted for the output device, kept by the backend that made them.
-  struct DeviceData {
-    int formatKey = 0;
-    std::vector<uint8_t> bytes;
-  };
-  mutable std::shared_ptr<DeviceData> deviceData;
-
  private:
   std::string name_;
   int channels_ = 1;

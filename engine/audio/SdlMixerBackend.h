@@ -1,12 +1,14 @@
 #pragma once
-// Voices on the sound device through SDL2_mixer (one mixer channel per voice).
+// Voices on the sound device through SDL2_mixer. The mixer runs in float and its post-mix hook
+// mixes the voices itself (VoiceMixer: pitch, headroom, soft limiter), so the sum is never
+// clamped before the limiter has seen it; SDL converts the float mix for the device.
+#include <cstddef>
+#include <functional>
 #include <memory>
-#include <vector>
+#include <mutex>
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/audio/AudioClip.h"
-
-struct Mix_Chunk;
+#include "engine/audio/VoiceMixer.h"
 
 namespace engine {
 
@@ -28,16 +30,21 @@ class SdlMixerBackend : public AudioBackend {
   // Whether the mixer still plays the voice (the device's own view).
   bool MixerPlaying(int voice) const;
 
+  // Sees each finished mix buffer (interleaved floats, after the limiter) on the audio
+  // thread; null to stop.
+  using Tap = std::function<void(const float* samples, size_t count)>;
+  void SetTap(Tap tap);
+  // Holds the mix: voices started while it is held begin in the same buffer.
+  std::unique_lock<std::recursive_mutex> HoldMix() { return std::unique_lock(mutex_); }
+
  private:
   SdlMixerBackend() = default;
-  std::shared_ptr<AudioClip::DeviceData> Convert(const AudioClip& clip, float pitch);
-  struct Voice {
-    Mix_Chunk* chunk = nullptr;
-    std::shared_ptr<AudioClip::DeviceData> data;  // kept alive while the mixer reads it
-  };
-  std::vector<Voice> voices_;
+  static void PostMix(void* self, unsigned char* stream, int len);
+
+  mutable std::recursive_mutex mutex_;
+  std::unique_ptr<VoiceMixer> mixer_;
+  Tap tap_;
   int frequency_ = 0, deviceChannels_ = 0;
-  unsigned short format_ = 0;
   bool ownsSubsystem_ = false;
 };
 

@@ -26,4 +26,8 @@ std::optional<AdError> AdFillModel::NextShow(AdFormat format) {
   return std::nullopt;
 }
 
+bool AdFillModel::NextShownPays(AdFormat format) {
+  return ++shown_[static_cast<int>(format)] > services_.settings().ads.format(format).unpaidShows;
+}
+
 }  // namespace engine

@@ -19,11 +19,14 @@ class AdFillModel {
   std::optional<AdError> NextLoad(AdFormat format);
   // No value: the show goes ahead.
   std::optional<AdError> NextShow(AdFormat format);
+  // Whether an ad that went on screen pays (its revenue callback follows the display).
+  bool NextShownPays(AdFormat format);
 
  private:
   Services& services_;
   int loads_[5] = {};
   int shows_[5] = {};
+  int shown_[5] = {};
 };
 
 }  // namespace engine

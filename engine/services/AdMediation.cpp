@@ -120,9 +120,10 @@ void AdMediation::Show(AdFormat format, const std::string& unitId, const std::st
     return failed(AdError::AnotherAdShowing, "another full-screen ad is showing");
   }
   u.state = State::Showing;
-  services_.timeline().Schedule(0, [this, format, unitId, info] {
+  const bool pays = fill_.NextShownPays(format);
+  services_.timeline().Schedule(0, [this, format, unitId, info, pays] {
     EventsOf(format).displayed.Raise(unitId, info);
-    EventsOf(format).revenuePaid.Raise(unitId, info);
+    if (pays) EventsOf(format).revenuePaid.Raise(unitId, info);
   });
 }
 

@@ -154,11 +154,12 @@ void AdNetwork::ShowFullScreen(const std::shared_ptr<NetworkFullScreenAd>& ad,
   if (!services_.overlay().ShowFullScreen(std::move(view)))
     return failed({AdError::AnotherAdShowing, "another full-screen ad is showing"});
   AdValue value = ValueOf(ad->format_);
-  Dispatch([ad, value] {
+  const bool pays = fill_.NextShownPays(ad->format_);
+  Dispatch([ad, value, pays] {
     auto l = ad->listener();
     if (l.onOpened) l.onOpened();
     if (l.onImpression) l.onImpression();
-    if (l.onPaid) l.onPaid(value);
+    if (pays && l.onPaid) l.onPaid(value);
   });
 }
 

@@ -8,6 +8,7 @@
 #include "engine/services/ServiceSettings.h"
 #include "engine/services/ServiceTimeline.h"
 #include "engine/services/Services.h"
+#include "engine/tasks/MainThreadExecutor.h"
 
 namespace engine {
 
@@ -43,6 +44,7 @@ void Analytics::LogEvent(std::string_view name, const std::vector<AnalyticsParam
   if (!params.empty()) echo << '}';
   line["parameters"] = std::move(params);
   line["time"] = services_.Now();
+  line["thread"] = services_.mainThread().IsMainThread() ? "main" : "other";
   {
     std::lock_guard lock(mutex_);
     if (!userId_.empty()) line["user_id"] = userId_;

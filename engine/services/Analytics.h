@@ -1,7 +1,8 @@
 #pragma once
 // The analytics stand-in: a dependency check that answers later on the main loop, named events
 // with typed parameters, a user id and user properties. Events go to `<data>/analytics.jsonl`
-// (name, parameters in order, time) and to the log at debug level. Safe from any thread.
+// (name, parameters in order, time, and "thread": "main" or "other", the caller's) and to the
+// log at debug level. Safe from any thread.
 #include <functional>
 #include <map>
 #include <mutex>

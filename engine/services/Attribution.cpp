@@ -6,6 +6,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/ServiceRecordFile.h"
 #include "engine/services/Services.h"
+#include "engine/tasks/MainThreadExecutor.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ void Attribution::TrackAdRevenue(const AdRevenueRecord& r) {
   p["placement"] = r.placement;
   line["parameters"] = std::move(p);
   line["time"] = services_.Now();
+  line["thread"] = services_.mainThread().IsMainThread() ? "main" : "other";
   services_.records().Append(line);
   Log::Debug(services_.analytics().Redact(Log::Join("attribution: ad revenue ", r.revenue, ' ',
                                                     r.currency, " from ", r.source, " (", r.network,

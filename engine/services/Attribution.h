@@ -1,6 +1,6 @@
 #pragma once
 // The attribution stand-in: ad revenue records, appended to the analytics record under their
-// own event name. Safe from any thread.
+// own event name, with the calling thread like analytics events. Safe from any thread.
 #include <string>
 
 namespace engine {

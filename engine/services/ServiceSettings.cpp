@@ -183,6 +183,7 @@ void ServiceSettings::Apply(const std::string& jsonText, const std::string& sour
     r.Number("loadLatency", s.loadLatency, 0, 3600);
     r.Int("loadFailuresInARow", s.loadFailuresInARow, 0);
     r.Int("showFailures", s.showFailures, 0);
+    r.Int("unpaidShows", s.unpaidShows, 0);
     r.Number("revenue", s.revenue, 0, 1e6);
   }
   a.Number("duration", ads.duration, 0, 3600);

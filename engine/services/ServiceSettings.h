@@ -23,6 +23,7 @@ struct AdFormatSettings {
   double loadLatency = 1.0;    // seconds of real time from the load request to its answer
   int loadFailuresInARow = 0;  // the first this many loads fail with "no fill"
   int showFailures = 0;        // the first this many shows fail to show
+  int unpaidShows = 0;         // the first this many full-screen ads shown pay no revenue
   double revenue = 0.001;      // per impression, in `currency`
 };
 

@@ -53,7 +53,7 @@ void AdMobAdsManager::OnDestroy() {
 void AdMobAdsManager::InitNotOpenApp() { Initialise(false); }
 
 void AdMobAdsManager::Init() {
-  Log::Error("admob init");
+  Log::Info("admob init");
   Initialise(true);
 }
 
@@ -457,7 +457,7 @@ bool AdMobAdsManager::ShowAppOpenAd() {
   if (blockAppOpenAd != 0 || isShowingAppOpenAds || !appOpenAd || !appOpenAd->CanShow()) return false;
   if (engine::Services::Get().UtcNow() - appOpenAdLoadTime >= kAppOpenMaxAge) return false;
   appOpenAd->Show();
-  Log::Error("show admob appopen ads");
+  Log::Info("show admob appopen ads");
   AdsEventManager::NotifyEventAppOpenAdReadyToShow();
   return true;
 }
@@ -482,6 +482,9 @@ void AdMobAdsManager::OnAppOpenFailedToShow(engine::AdError error) {
   Log::Warning("Admob app-open ad failed to show: ", error.message);
   if (appOpenAd) appOpenAd->Destroy();
   appOpenAd.reset();
+  // It may fail after it opened: then it is no longer on screen either.
+  isShowingAppOpenAds = false;
+  UpdateBannerAdVisibility();
   LoadAppOpenAd();
   AdsEventManager::NotifyEventAppOpenAdClosed();
 }

@@ -48,7 +48,7 @@ void MAXAdsManager::RunOnce(std::function<void()>& action) {
 
 void MAXAdsManager::Initialize() {
   if (isTurnOffAd) {
-    Log::Error("Turn Off Ad");
+    Log::Info("Turn Off Ad");
     return;
   }
   ClassState& state = RunState<ClassState>::Get();
@@ -159,8 +159,11 @@ void MAXAdsManager::InitializeAppOpenAds() {
       UpdateBannerAdVisibility();
     }, this);
     e.displayFailed.Add([this](const std::string&, const MediationErrorInfo&, const MediationAdInfo&) {
+      // It may fail after it was displayed: then it is no longer on screen either.
       ReleaseAppOpenBlock(kAppOpen);
+      isShowingAppOpenAds = false;
       LoadAppOpenAd();
+      UpdateBannerAdVisibility();
       AdsEventManager::NotifyEventAppOpenAdClosed();
     }, this);
     e.hidden.Add([this](const std::string&, const MediationAdInfo&) {

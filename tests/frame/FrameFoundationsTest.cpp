@@ -175,6 +175,22 @@ TEST(SceneSingleton, CreatesOnDemandAndDuplicatesDestroyThemselves) {
   EXPECT_FALSE(Registry::IsInstanceExisting());
 }
 
+TEST(SceneSingleton, AnInstanceMadeDuringASceneBuildExistsAtOnce) {
+  TestRuntime t;
+  bool during = false;
+  Registry* made = nullptr;
+  t.rt().scenes().Register("Build", [&](engine::Scene&) {
+    made = Registry::Instance();
+    during = Registry::IsInstanceExisting();
+  });
+  ASSERT_TRUE(t.rt().scenes().LoadImmediate("Build"));
+  t.Frames(1);
+  EXPECT_TRUE(during);
+  EXPECT_TRUE(Registry::IsInstanceExisting());
+  EXPECT_EQ(Registry::Instance(), made) << "its own creation step keeps it";
+  EXPECT_EQ(engine::FindObjectsOfType<Registry>().size(), 1u);
+}
+
 TEST(UpdateController, ExistsInEverySceneOnceAsked) {
   TestRuntime t;
   UpdateController::EnsureOnSceneLoads();

@@ -51,7 +51,7 @@ TEST_F(MediationStack, NoAdOfEitherStackLoadsBeforeTheMediationReport) {
 TEST_F(MediationStack, TheSdkStartsOnceAndNotAtAllWhenAdsAreTurnedOff) {
   mediation().isTurnOffAd = true;
   mediation().Initialize();
-  EXPECT_TRUE(log.Contains("Turn Off Ad", engine::LogLevel::Error));
+  EXPECT_TRUE(log.Contains("Turn Off Ad", engine::LogLevel::Info));
   Seconds(5);
   EXPECT_FALSE(mediation().Initialized());
   EXPECT_FALSE(network().Initialized());
@@ -244,6 +244,42 @@ TEST_F(MediationStack, TheBlockCountFollowsEachAdOnScreenSoItCannotStick) {
   EXPECT_FALSE(mediation().ShowAppOpenAd());
   mediation().BlockAppOpenAds();
   EXPECT_TRUE(mediation().ShowAppOpenAd());
+}
+
+TEST_F(MediationStack, AnAdShownWithoutPayingStillBlocksAppOpenAdsWhileOnScreenAndAfter) {
+  Select(0);
+  format(AdFormat::Interstitial).unpaidShows = 1;
+  Start();
+  mediation().SetAdsInterval(0.1f);  // past the start delay
+  ASSERT_TRUE(RunUntil([&] { return mediation().IsInterstitialLoaded() && mediation().doneAdsInterval; }, 5));
+  int paid = 0, closed = 0;
+  On(mediationSdk().interstitial.revenuePaid, [&](const std::string&, const MediationAdInfo&) { ++paid; });
+  AdsUtility::ShowInterstitialAds("btn_deleteone", [&] { ++closed; });
+  Frames(2);
+  ASSERT_TRUE(AdOnScreen());
+  EXPECT_EQ(paid, 0) << "displayed, not paid";
+  EXPECT_EQ(mediation().blockAppOpenAd, 1);
+  EXPECT_FALSE(mediation().ShowAppOpenAd());
+  ASSERT_TRUE(RunUntil([&] { return closed == 1; }, 10));
+  EXPECT_FALSE(mediation().ShowAppOpenAd()) << "blocked a while after it closed";
+  Seconds(5.1f);
+  EXPECT_EQ(mediation().blockAppOpenAd, 0) << "and not below 0 either";
+  EXPECT_TRUE(mediation().ShowAppOpenAd());
+}
+
+TEST_F(MediationStack, AnAppOpenAdThatFailsAfterItShowedIsNoLongerOnScreen) {
+  Select(0);
+  Start();
+  AdsUtility::SetBannerVisibility(true);
+  ASSERT_TRUE(RunUntil([&] { return mediation().IsAppOpenAdAvailable(); }, 5));
+  Seconds(1);
+  ASSERT_TRUE(AdsUtility::ShowAppOpenAds());
+  Frames(2);
+  ASSERT_TRUE(mediation().IsShowingAppOpenAds());
+  const std::string unit = MAXAdsManager::ad_id_appopen();
+  mediationSdk().appOpen.displayFailed.Raise(unit, MediationErrorInfo{-1, "the ad's view went away"}, MediationAdInfo{});
+  EXPECT_FALSE(mediation().IsShowingAppOpenAds());
+  EXPECT_TRUE(mediationSdk().IsBannerShowing(MAXAdsManager::ad_id_banner()));
 }
 
 TEST_F(MediationStack, AnExpiredAppOpenAdIsReplacedByAFreshOne) {

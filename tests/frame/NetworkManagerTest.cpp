@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "AdStack.h"
+#include "engine/services/Attribution.h"
 
 namespace {
 
@@ -55,6 +56,15 @@ TEST_F(NetworkStack, EveryCallbackIsHandledOnTheMainLoop) {
   ASSERT_EQ(Events("ad_impression_interstitial").size(), 1u);
   EXPECT_EQ(Events("ad_impression_interstitial")[0]["parameters"]["position"], "btn_home");
   EXPECT_EQ(Events("ad_impression_rewarded").size(), 1u);
+  // Revenue and impression reports, to analytics and attribution, are sent from the main loop.
+  int reports = 0;
+  for (auto& r : Records()) {
+    std::string name = r["name"];
+    if (name != "ad_paid" && name.rfind("ad_impression", 0) != 0 && name != engine::Attribution::kEventName) continue;
+    ++reports;
+    EXPECT_EQ(r["thread"], "main") << r.dump();
+  }
+  EXPECT_GE(reports, 6);
 }
 
 TEST_F(NetworkStack, TheInterstitialGateOpensFifteenSecondsInAndThirtyAfterEachAd) {

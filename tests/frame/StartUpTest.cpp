@@ -6,6 +6,7 @@
 #include "engine/storage/Prefs.h"
 #include "frame/GameLoader.h"
 #include "frame/Loader.h"
+#include "frame/ads/MAXAdsManager.h"
 #include "support/TestRuntime.h"
 
 using testing_support::TestRuntime;
@@ -41,13 +42,47 @@ TEST_F(StartUp, FirstLaunchWaitsForTheAdsAndMarksTheOpen) {
   ASSERT_TRUE(t.rt().scenes().LoadImmediate("LoadingScene"));
   float at = SecondsUntilHome(30);
   EXPECT_EQ(engine::Prefs::GetInt("FirstTimeOpen", 0), 1);
-  EXPECT_TRUE(log.Contains("First Open", engine::LogLevel::Error));
+  EXPECT_TRUE(log.Contains("First Open", engine::LogLevel::Info)) << "nothing is wrong";
   EXPECT_FALSE(log.Contains("call show open ads"));
   // 0.3 + 0.5 s of set-up, the bar's phases (about 2.6 s), the ads' 5 s and the final 0.4 s.
   EXPECT_GT(at, 8.0f);
   EXPECT_LT(at, 10.0f);
   t.Frames(2);
-  EXPECT_TRUE(log.Contains("active scene"));
+  EXPECT_TRUE(log.Contains("active scene", engine::LogLevel::Info));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(StartUp, FirstLaunchGoesOnWhenTheAdsNeverReport) {
+  engine::Services::Get().settings().mediation.initLatency = 1e6;
+  ASSERT_TRUE(t.rt().scenes().LoadImmediate("LoadingScene"));
+  float at = SecondsUntilHome(40);
+  EXPECT_TRUE(log.Contains("ads did not report initialised in time"));
+  // The bar's 3.4 s, then the ads' 5 s and the grace of 10 s, then the final 0.4 s.
+  EXPECT_GT(at, 18.0f);
+  EXPECT_LT(at, 20.0f);
+}
+
+TEST_F(StartUp, AnAppOpenAdThatNeverClosesHoldsTheStartForAMinuteAtMost) {
+  engine::Prefs::SetInt("FirstTimeOpen", 1);
+  ASSERT_TRUE(t.rt().scenes().LoadImmediate("LoadingScene"));
+  MAXAdsManager::Instance()->isShowingAppOpenAds = true;  // displayed; its SDK never says more
+  float at = SecondsUntilHome(90);
+  EXPECT_TRUE(log.Contains("the app-open ad did not close in time"));
+  EXPECT_GT(at, Zeph::GameLoader::kAppOpenAdWaitSeconds);
+  EXPECT_LT(at, Zeph::GameLoader::kAppOpenAdWaitSeconds + 8);
+}
+
+TEST(StartUpWithoutHome, AHomeSceneThatCannotLoadIsReportedAndTheLoaderStops) {
+  TestRuntime t;
+  engine::LogCapture log;
+  t.rt().scenes().Register("LoadingScene", [](engine::Scene&) {
+    engine::SceneObject::Create("GameLoader")->AddComponent<Zeph::GameLoader>();
+  });
+  ASSERT_TRUE(t.rt().scenes().LoadImmediate("LoadingScene"));
+  t.Seconds(20);
+  EXPECT_TRUE(log.Contains("GameLoader: cannot load 'HomeScene'", engine::LogLevel::Error));
+  EXPECT_FALSE(log.Contains("Openadd wait")) << "it does not go on as if loaded";
+  EXPECT_EQ(t.rt().scenes().GetActiveScene()->name(), "LoadingScene");
 }
 
 TEST_F(StartUp, LaterLaunchWithoutAnAppOpenAdGoesOnAfterTenSeconds) {
@@ -136,6 +171,28 @@ TEST_F(LoadingScreen, ReloadGivesAFreshCopyAndASecondRequestIsIgnored) {
   t.Seconds(3);
   EXPECT_EQ(built, 2);
   EXPECT_FALSE(loader->gameObject()->activeSelf());
+}
+
+TEST_F(LoadingScreen, AnUnfinishedBarCoversWithoutHoldingOffLoadsAndLevelLoadsNeverOverlap) {
+  Loader* loader = Loader::Instance.Get();
+  loader->Load(false, nullptr).Forget();
+  t.Seconds(1.2f);
+  EXPECT_FALSE(loader->IsLoading());
+  EXPECT_TRUE(loader->gameObject()->activeSelf()) << "left up as a cover";
+  loader->Hide();
+  EXPECT_FALSE(loader->gameObject()->activeSelf());
+  loader->LoadScene("Map 0").Forget();
+  t.Seconds(3);
+  EXPECT_EQ(built, 1) << "the bar held no load off";
+
+  loader->LoadSceneLevel("Map 0").Forget();
+  loader->LoadSceneLevel("Map 0").Forget();
+  loader->LoadScene("Map 0").Forget();
+  t.Seconds(3);
+  EXPECT_EQ(built, 2) << "one load at a time";
+  EXPECT_FALSE(loader->IsLoading());
+  EXPECT_FALSE(loader->gameObject()->activeSelf());
+  EXPECT_EQ(t.rt().scenes().GetActiveScene()->name(), "Map 0");
 }
 
 TEST_F(LoadingScreen, AFailedLoadHidesTheOverlayAndRunsNoCallback) {

@@ -1,8 +1,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -10,7 +13,25 @@
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "MixCapture.h"
 #include "support/TestRuntime.h"
+
+// Counts the allocations made on the thread that asks for it (the mixer's thread is not
+// counted).
+namespace {
+thread_local bool countAllocations = false;
+thread_local int allocations = 0;
+}  // namespace
+
+// The replacement pair is malloc and free underneath, which GCC cannot see through.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  if (countAllocations) ++allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -37,6 +58,41 @@ TEST(AudioDevice, MixerOpensOnTheDummyDriverAndPlays) {
   s->Stop();
   EXPECT_FALSE(mixer->MixerPlaying(0));
   EXPECT_FALSE(mixer->MixerPlaying(1));
+}
+
+std::shared_ptr<AudioClip> Sine(float hz, float seconds, int rate = 22050) {
+  std::vector<float> s(static_cast<size_t>(seconds * rate));
+  for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(6.2831853f * hz * static_cast<float>(i) / rate);
+  return AudioClip::Create("sine", 1, rate, std::move(s));
+}
+
+TEST(AudioDevice, APitchedOneShotPlaysFasterAndHigherWithoutAllocating) {
+  testing_support::TestRuntime rt;
+  AudioSystem& audio = rt.rt().GetSystem<AudioSystem>();
+  MixCapture device(audio);
+  ASSERT_NE(device.mixer, nullptr);
+  auto clip = Sine(441, 0.5f);
+  auto* s = SceneObject::Create("Body")->AddComponent<AudioSource>();
+  s->pitch = 1.5f;
+  auto out = device.Record(
+      [&] {
+        countAllocations = true;
+        s->PlayOneShot(clip, 1);
+        countAllocations = false;
+      },
+      0.5);
+  EXPECT_EQ(allocations, 0) << "a pitched play allocates nothing";
+  const int rate = device.mixer->frequency(), ch = device.channels();
+  size_t frames = out.size() / static_cast<size_t>(ch);
+  size_t last = 0, crossings = 0;
+  for (size_t f = 1; f < frames; ++f) {
+    float a = out[(f - 1) * ch], b = out[f * ch];
+    if (b != 0) last = f;
+    crossings += (a < 0) != (b < 0) && a != 0;
+  }
+  double heardSeconds = static_cast<double>(last) / rate;
+  EXPECT_NEAR(heardSeconds, 0.5 / 1.5, 0.005) << "1.5 times faster";
+  EXPECT_NEAR(crossings / 2.0 / heardSeconds, 441 * 1.5, 441 * 1.5 * 0.02) << "a fifth higher";
 }
 
 void WriteWav(const std::string& path, int rate, int channels, const std::vector<int16_t>& pcm) {

@@ -4,10 +4,16 @@
 #include <cmath>
 #include <map>
 
+#include "MixCapture.h"
+#include "content/ContentRegistry.h"
 #include "content/audio/SoundBank.h"
 #include "engine/assets/AssetRegistry.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "frame/GameUtility.h"
+#include "frame/SoundManager.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -67,6 +73,66 @@ TEST(SoundBank, RegisteredClipsAreAssetsByKey) {
   EXPECT_EQ(assets.Load<engine::AudioClip>("Audio/thud")->maxInstances, 6);
   engine::LogCapture log;
   EXPECT_EQ(assets.Load<engine::AudioClip>("Audio/nothing"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// What the speaker gets when sounds pile up: a single sound keeps its level and shape, any
+// pile stays under full scale and still sounds loud.
+TEST(GameMix, APileOfSoundsNeverClips) {
+  testing_support::TestRuntime rt;
+  content::audio::RegisterGameClips();
+  auto& audio = rt.rt().GetSystem<engine::AudioSystem>();
+  MixCapture device(audio);
+  ASSERT_NE(device.mixer, nullptr);
+  struct Case {
+    const char* clip;
+    int count;
+  };
+  for (Case c : {Case{"thud", 1}, Case{"thud", 2}, Case{"thud", 6}, Case{"explosion", 4}, Case{"gunshot", 8}}) {
+    SCOPED_TRACE(std::string(c.clip) + " x" + std::to_string(c.count));
+    auto clip = engine::AssetRegistry::Current().Load<engine::AudioClip>(std::string("Audio/") + c.clip);
+    ASSERT_TRUE(clip);
+    auto out = device.Record(
+        [&] {
+          for (int i = 0; i < c.count; ++i) audio.PlayOneShot(clip);
+        },
+        clip->length() + 0.05);
+    float peak = MixCapture::Peak(out);
+    std::printf("mix: %s x%d: peak %.1f dBFS, %d clipped samples\n", c.clip, c.count, MixCapture::Dbfs(peak),
+                MixCapture::Clipped(out));
+    EXPECT_EQ(MixCapture::Clipped(out), 0);
+    if (c.count == 1)
+      EXPECT_NEAR(peak, Peak(*clip) * engine::VoiceMixer::kVoiceHeadroom, 0.02f) << "one sound is not limited";
+    else
+      EXPECT_GT(peak, 0.75f) << "a pile is louder than one sound";
+  }
+}
+
+// The theme as the start-up scene plays it, against the loudest effect on the effects player.
+TEST(GameMix, MusicSitsAbout14dBUnderTheEffects) {
+  testing_support::TestRuntime rt;
+  auto& audio = rt.rt().GetSystem<engine::AudioSystem>();
+  MixCapture device(audio);
+  ASSERT_NE(device.mixer, nullptr);
+  content::RegisterAll();
+  ASSERT_TRUE(rt.rt().scenes().LoadImmediate(GameUtility::LOAD_SCENE));
+  rt.Frames(1);
+  SoundManager* sound = SoundManager::Instance();
+  ASSERT_NE(sound, nullptr);
+  ASSERT_TRUE(sound->musicPlayer && sound->musicPlayer->isPlaying());
+  auto theme = sound->musicPlayer->clip;
+  auto music = device.Record([] {}, theme->length());
+  sound->musicPlayer->Stop();
+  auto gunshot = engine::AssetRegistry::Current().Load<engine::AudioClip>("Audio/gunshot");
+  ASSERT_TRUE(gunshot);
+  auto effect = device.Record([&] { sound->sfxPlayer->PlayOneShot(gunshot, 1); }, gunshot->length());
+  float musicDb = MixCapture::Dbfs(MixCapture::Peak(music)), effectDb = MixCapture::Dbfs(MixCapture::Peak(effect));
+  std::printf("mix: music peaks at %.1f dBFS, an effect at %.1f dBFS\n", musicDb, effectDb);
+  EXPECT_NEAR(effectDb - musicDb, 14, 1.5);
+  EXPECT_GT(musicDb, -24) << "audible on a phone speaker";
 }
 
 }  // namespace

@@ -114,6 +114,22 @@ TEST_F(AdMediationTest, RewardedGrantsItsRewardBeforeItHides) {
   EXPECT_EQ(log, (std::vector<std::string>{"loaded:r", "displayed:r", "revenuePaid:r", "reward:r", "hidden:r"}));
 }
 
+TEST_F(AdMediationTest, AnAdCanBeShownWithoutPaying) {
+  ServiceSettings s;
+  s.ads.format(AdFormat::Interstitial).unpaidShows = 1;
+  Use(s);
+  Start();
+  Record(med().interstitial);
+  for (int i = 0; i < 2; ++i) {
+    med().LoadInterstitial("i");
+    Seconds(1.1f);
+    med().ShowInterstitial("i");
+    Seconds(5.1f);
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"loaded:i", "displayed:i", "hidden:i", "loaded:i", "displayed:i",
+                                           "revenuePaid:i", "hidden:i"}));
+}
+
 TEST_F(AdMediationTest, BannerKeepsItsParametersAndShowsAtTheTop) {
   Screen::Set(1080, 1920, 480);  // density 3: 360 dp wide
   Start();

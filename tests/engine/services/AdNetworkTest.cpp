@@ -217,6 +217,24 @@ TEST_F(AdNetworkTest, ShowFailuresAndASecondFullScreenAdFailToShow) {
   EXPECT_EQ(c.events, (std::vector<std::string>{"failed:" + std::to_string(AdError::AnotherAdShowing)}));
 }
 
+TEST_F(AdNetworkTest, AnAdCanBeShownWithoutPaying) {
+  ServiceSettings s;
+  s.ads.format(AdFormat::Interstitial).unpaidShows = 1;
+  s.ads.duration = 1;
+  Use(s);
+  std::vector<std::vector<std::string>> shows;
+  for (int i = 0; i < 2; ++i) {
+    auto ad = LoadOne(AdFormat::Interstitial);
+    Seen seen;
+    ad->SetListener(Record(seen));
+    ad->Show();
+    Seconds(1.5f);
+    shows.push_back(seen.events);
+  }
+  EXPECT_EQ(shows[0], (std::vector<std::string>{"opened", "impression", "closed"}));
+  EXPECT_EQ(shows[1], (std::vector<std::string>{"opened", "impression", "paid", "closed"}));
+}
+
 TEST_F(AdNetworkTest, BannerHeightComesFromDpAndDensityAndTheStripFollowsShowAndHide) {
   Screen::Set(1440, 720, 320);  // density 2: 720 x 360 dp
   BannerSize size = net().AdaptiveBannerSize(BannerSize::kFullWidth);

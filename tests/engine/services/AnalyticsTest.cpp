@@ -86,11 +86,22 @@ TEST_F(AnalyticsTest, EventsFromManyThreadsArriveAsWholeLines) {
         services.analytics().LogEvent("spawn", {{"thread", t}, {"index", i}, {"position", std::string(200, 'x')}});
     });
   for (auto& th : threads) th.join();
+  std::thread([this] {
+    services.attribution().TrackAdRevenue({AdRevenueRecord::kSourceAdNetwork, 0.001, "USD", "net", "unit", ""});
+  }).join();
+  services.analytics().LogEvent("Open_Game");
+  services.attribution().TrackAdRevenue({AdRevenueRecord::kSourceMediation, 0.001, "USD", "net", "unit", ""});
   auto lines = RecordLines();  // each line parses, or this throws
-  ASSERT_EQ(lines.size(), 200u);
-  int fromFirst = 0;
-  for (auto& l : lines) fromFirst += l["parameters"]["thread"] == 0;
+  ASSERT_EQ(lines.size(), 203u);
+  int fromFirst = 0, offMain = 0;
+  for (auto& l : lines) {
+    fromFirst += l["parameters"]["thread"] == 0;
+    offMain += l["thread"] == "other";
+  }
   EXPECT_EQ(fromFirst, 50);
+  EXPECT_EQ(offMain, 201) << "each line names the thread that sent it";
+  EXPECT_EQ(lines[201]["thread"], "main");
+  EXPECT_EQ(lines[202]["thread"], "main");
 }
 
 TEST_F(AnalyticsTest, WithoutADataDirectoryNothingIsWrittenAndAnUnnamedEventIsDropped) {
