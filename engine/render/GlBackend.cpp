@@ -787,7 +787,7 @@ void GlBackend::Clear(bool depth, bool color, const Color& c) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glStencilMask(0xff);
-  s.cache.ForgetStates(GlStateCache::kColorMask | GlStateCache::kDepthWrite);
+  s.cache.AssumeMasksOpen();
   GLbitfield bits = 0;
   if (color) {
     glClearColor(c.r, c.g, c.b, c.a);

@@ -56,6 +56,12 @@ uint32_t GlStateCache::State(const RenderState& s) {
   return changed;
 }
 
+void GlStateCache::AssumeMasksOpen() {
+  state_.colorMask = 15;
+  state_.zWrite = true;
+  known_ |= kColorMask | kDepthWrite;
+}
+
 void GlStateCache::ForgetStates(uint32_t groups) { known_ &= ~groups; }
 
 void GlStateCache::ForgetTexture(int unit) {

@@ -42,6 +42,8 @@ class GlStateCache {
   // `s` is the applied state from now on.
   uint32_t State(const RenderState& s);
 
+  // A clear opened the colour and depth write masks (all channels, depth on).
+  void AssumeMasksOpen();
   // Something else changed these: the next request for them goes through.
   void ForgetStates(uint32_t groups);
   void ForgetTexture(int unit);

@@ -75,6 +75,12 @@ TEST(GlStateCache, FixedFunctionStateReportsOnlyTheGroupsThatChanged) {
   // A clear writes the colour and depth masks behind the cache's back.
   c.ForgetStates(GlStateCache::kColorMask | GlStateCache::kDepthWrite);
   EXPECT_EQ(c.State(mask), GlStateCache::kColorMask | GlStateCache::kDepthWrite);
+  // A clear that opens the masks leaves nothing to do for a state with them open.
+  RenderState open = mask;
+  open.colorMask = 15;
+  open.zWrite = true;
+  c.AssumeMasksOpen();
+  EXPECT_EQ(c.State(open), 0u);
   EXPECT_EQ(c.changes().states, 6 + 2 + 2 + 1 + 2 + 2);
 }
 
