@@ -1,5 +1,7 @@
 // The scenes of the application frame: the bootstrap scene (first of the build), the loading
 // scene with the services that live for the whole run, and the home scene.
+#include "content/art/SolidBox.h"
+#include "engine/render/MeshRenderer.h"
 #include "content/scenes/UiBuild.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
@@ -74,6 +76,9 @@ void BuildLoadingScene(Scene&) {
 
 void BuildHomeScene(Scene&) {
   ui::MainCamera(Math::ColorFromHex(0x5B8FB9));
+  // The stage seen from the side, under the title: a ground strip with a darker lip.
+  content::SolidBox("Ground", {60, 6, 6}, Math::ColorFromHex(0x7FA86A))->transform().SetPosition({0, -3, 0});
+  content::SolidBox("Lip", {60, 0.15f, 0.3f}, Math::ColorFromHex(0x5E8A4E))->transform().SetPosition({0, 0.02f, -3});
   RectTransform* root = ui::MakeCanvas("Canvas");
   // The title at the top left, inside the safe margin; the screen's name under it.
   Text* title = ui::Label("Title", root, {80, -60}, {1000, 90}, "zeph sandbox", 56, true);

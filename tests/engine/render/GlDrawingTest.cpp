@@ -129,6 +129,32 @@ TEST_F(GlDrawing, ATextureDrawnSmallIsAveragedByItsMipmaps) {
     for (int x = 17; x < 23; ++x) EXPECT_NEAR(frame->GetPixel(x, y).r, 0.5f, 0.1f) << x << "," << y;
 }
 
+TEST(GlWindow, DrawsStraightIntoTheWindowAndKeepsTheShownFrameForScreenshots) {
+  testing_support::TestRuntime t;
+  DisplayOptions o;
+  o.width = 48;
+  o.height = 32;
+  o.offscreen = false;
+  std::string why;
+  auto display = Display::Create(o, &why);
+  if (!display) GTEST_SKIP() << "no window with a GL context here: " << why;
+  RenderSystem& rs = t.rt().GetSystem<RenderSystem>();
+  auto& gl = dynamic_cast<GlBackend&>(rs.backend());
+  EXPECT_EQ(gl.screenSamples(), 0) << "no framebuffer of its own: the window's is the screen";
+  GLint bound = -1;
+  display->KeepFrames(true);
+  const Color green(0.2f, 0.8f, 0.4f, 1);
+  rs.uiDrawList().AddQuad(UiLayer::Interface, nullptr, Vec4(0, 0, 48, 32), Vec4(0, 0, 1, 1), green);
+  t.Frames(1);
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+  EXPECT_EQ(bound, 0) << "the frame went to the window";
+  display->Present();
+  auto shot = Graphics::ReadPixels(nullptr);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->width(), display->width());
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(shot->GetPixel(10, 10)[i], green[i], 0.5f / 255) << "kept from before the swap";
+}
+
 // Uploads of the font atlas (1024 texels wide), as the driver sees them.
 struct AtlasUploads {
   static inline int fullUploads = 0, rows = 0;
