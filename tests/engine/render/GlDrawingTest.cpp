@@ -20,6 +20,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSystem.h"
+#include "support/GlDisplay.h"
 #include "support/KeepGlLoaded.h"
 #include "support/TestRuntime.h"
 
@@ -30,12 +31,8 @@ namespace {
 class GlDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
-    DisplayOptions o;
-    o.width = 64;
-    o.height = 64;
-    o.offscreen = true;
     std::string why;
-    display_ = Display::Create(o, &why);
+    display_ = testing_support::OpenDisplay(64, 64, why);
     if (!display_) GTEST_SKIP() << "no GL context: " << why;
   }
   void TearDown() override { display_.reset(); }
@@ -131,12 +128,8 @@ TEST_F(GlDrawing, ATextureDrawnSmallIsAveragedByItsMipmaps) {
 
 TEST(GlWindow, DrawsStraightIntoTheWindowAndKeepsTheShownFrameForScreenshots) {
   testing_support::TestRuntime t;
-  DisplayOptions o;
-  o.width = 48;
-  o.height = 32;
-  o.offscreen = false;
   std::string why;
-  auto display = Display::Create(o, &why);
+  auto display = testing_support::OpenDisplay(48, 32, why, true);
   if (!display) GTEST_SKIP() << "no window with a GL context here: " << why;
   RenderSystem& rs = t.rt().GetSystem<RenderSystem>();
   auto& gl = dynamic_cast<GlBackend&>(rs.backend());
