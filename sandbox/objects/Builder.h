@@ -16,7 +16,6 @@ class Builder : public Objector, public IDragable {
   void Awake() override;
   // The base set-up; the object stays a free, draggable body.
   void SetUp(ItemData* item) override;
-  void OnDead() override {}
 
   void StartDrag() override;
   void OnDrag(const engine::Vec3& target, const engine::Vec3& offset) override;
