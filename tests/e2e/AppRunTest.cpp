@@ -38,7 +38,8 @@ struct AppRun : ::testing::Test {
   testing_support::TempDir dir;
 
   RunResult Run(const std::vector<std::string>& args) {
-    std::string cmd = Quote(ZEPH_EXECUTABLE);
+    std::string cmd = std::string(ZEPH_EMULATOR).empty() ? "" : std::string(ZEPH_EMULATOR) + " ";
+    cmd += Quote(ZEPH_EXECUTABLE);
     for (const auto& a : args) cmd += " " + Quote(a);
     fs::path log = dir.path() / "output.txt";
     cmd += " >" + Quote(log.string()) + " 2>&1";
