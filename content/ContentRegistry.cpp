@@ -20,6 +20,7 @@ void RegisterFirstScene();
 void RegisterHumanoidDemo();
 void RegisterEffectsDemo();
 void RegisterServicesTestScene();
+void RegisterPlayScenes();
 
 void RegisterAll() {
   // Clips first: the sound catalogue names them.
@@ -38,6 +39,7 @@ void RegisterAll() {
   RegisterHumanoidDemo();
   RegisterEffectsDemo();
   RegisterServicesTestScene();
+  RegisterPlayScenes();
   // Projectiles register with the dispatcher wherever the game starts (--scene too).
   UpdateController::EnsureOnSceneLoads();
 }
