@@ -1,5 +1,6 @@
 #include "content/ContentRegistry.h"
 
+#include "content/art/ItemIcons.h"
 #include "content/audio/SoundBank.h"
 #include "content/prefabs/EffectTemplates.h"
 #include "content/prefabs/OutlineMaterials.h"
@@ -21,6 +22,7 @@ void RegisterHumanoidDemo();
 void RegisterEffectsDemo();
 void RegisterServicesTestScene();
 void RegisterPlayScenes();
+void RegisterCatalogueDemo();
 
 void RegisterAll() {
   // Clips first: the sound catalogue names them.
@@ -30,6 +32,8 @@ void RegisterAll() {
   RegisterSoundPrefab(assets);
   RegisterEffects();
   RegisterOutlineMaterials();
+  // Icons before the configuration: its items name them.
+  art::RegisterItemIcons(assets);
   ConfigSO::Register(assets);
   PoolTemplates::Register(assets);
   RegisterSandboxTemplates();
@@ -40,6 +44,7 @@ void RegisterAll() {
   RegisterEffectsDemo();
   RegisterServicesTestScene();
   RegisterPlayScenes();
+  RegisterCatalogueDemo();
   // Projectiles register with the dispatcher wherever the game starts (--scene too).
   UpdateController::EnsureOnSceneLoads();
 }
