@@ -21,6 +21,7 @@ void RegisterFirstScene();
 void RegisterHumanoidDemo();
 void RegisterEffectsDemo();
 void RegisterServicesTestScene();
+void RegisterPlayScenes();
 void RegisterCatalogueDemo();
 
 void RegisterAll() {
@@ -42,6 +43,7 @@ void RegisterAll() {
   RegisterHumanoidDemo();
   RegisterEffectsDemo();
   RegisterServicesTestScene();
+  RegisterPlayScenes();
   RegisterCatalogueDemo();
   // Projectiles register with the dispatcher wherever the game starts (--scene too).
   UpdateController::EnsureOnSceneLoads();
