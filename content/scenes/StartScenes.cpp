@@ -1,5 +1,7 @@
 // The scenes of the application frame: the bootstrap scene (first of the build), the loading
-// scene with the services that live for the whole run, and the home scene.
+// scene with the services that live for the whole run, and the home scene (built in its own
+// file).
+#include "content/scenes/HomeScene.h"
 #include "content/scenes/UiBuild.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
@@ -97,13 +99,6 @@ void BuildLoadingScene(Scene&) {
   BuildLoaderOverlay();
   auto* firebase = SceneObject::Create("FirebaseManager");
   firebase->AddComponent<FirebaseManager>()->remoteConfig = firebase->AddComponent<FirebaseRemoteConfig>();
-}
-
-void BuildHomeScene(Scene&) {
-  ui::MainCamera(Math::ColorFromHex(0x5B8FB9));
-  RectTransform* root = ui::MakeCanvas("Canvas");
-  ui::Label("Title", root, {0, 500}, {1000, 140}, "zeph sandbox", 56, true);
-  ui::Label("Subtitle", root, {0, 380}, {1000, 80}, "Home", 32, false);
 }
 
 }  // namespace
