@@ -39,9 +39,7 @@ engine::Task<> GameLoader::PlayNow() {
 }
 
 engine::Task<> GameLoader::SetUp() {
-  engine::Ref<GameLoader> self(this);
   co_await engine::Delay(300);
-  if (!self) co_return;
   engine::Application::SetTargetFrameRate(60);
   Load().Forget();
   canToken = engine::CancellationSource();
@@ -53,25 +51,20 @@ engine::Task<> GameLoader::SetUp() {
 
 engine::Task<> GameLoader::Interface(engine::CancellationToken token) {
   static const char* const kDots[] = {"", ".", "..", "...", "..", "."};
-  engine::Ref<GameLoader> self(this);
-  while (self && self->isActiveAndEnabled()) {
+  while (isActiveAndEnabled()) {
     for (const char* dots : kDots) {
-      if (!self) co_return;
-      if (self->text) self->text->SetText(self->loadingText + dots);
+      if (text) text->SetText(loadingText + dots);
       co_await engine::Delay(150, Clock::Game, token);
     }
   }
 }
 
 engine::Task<> GameLoader::Load() {
-  engine::Ref<GameLoader> self(this);
   engine::CollectGarbage();
   co_await engine::Delay(500);
-  if (!self) co_return;
 
-  auto subscription = AdsEventManager::OnAppOpenAdReadyToShow.Add([self] {
-    if (self) self->SetShowedOpenAd();
-  }, this);
+  // Owned by this loader: the subscription ends with it.
+  auto subscription = AdsEventManager::OnAppOpenAdReadyToShow.Add([this] { SetShowedOpenAd(); }, this);
 
   bool firstTimeOpen = false;
   bool canShowOpenAd = false;
@@ -104,11 +97,10 @@ engine::Task<> GameLoader::Load() {
     if (failed()) co_return;
     loadProgress_ = from + 0.5f * handle.PercentComplete();
     co_await engine::DelayFrame(1);
-    if (!self) co_return;
   }
   if (failed()) co_return;
   auto askForOpenAd = [&] {
-    if (canShowOpenAd && !self->isShowedOpenAd) AdsUtility::ShowAppOpenAds();
+    if (canShowOpenAd && !isShowedOpenAd) AdsUtility::ShowAppOpenAds();
   };
   // Phase 2: once per frame, by the physics step length.
   while (loadProgress_ <= 0.95f) {
@@ -116,7 +108,6 @@ engine::Task<> GameLoader::Load() {
     SetFill(loadProgress_);
     askForOpenAd();
     co_await engine::DelayFrame(1);
-    if (!self) co_return;
   }
   // Phase 3: once per physics step.
   while (loadProgress_ <= 1.0f) {
@@ -124,7 +115,6 @@ engine::Task<> GameLoader::Load() {
     SetFill(loadProgress_);
     askForOpenAd();
     co_await engine::Yield(engine::Phase::AfterFixedStep);
-    if (!self) co_return;
   }
 
   // An ad whose SDK never reports it hidden must not keep the game from starting.
@@ -135,15 +125,14 @@ engine::Task<> GameLoader::Load() {
       break;
     }
     co_await engine::DelayFrame(1);
-    if (!self) co_return;
   }
   Log::Info("Openadd wait");
   AdsEventManager::OnAppOpenAdReadyToShow.Remove(subscription);
 
   if (firstTimeOpen) {
-    float timerInitAds = self->timeWaitAdsInit;
+    float timerInitAds = timeWaitAdsInit;
     // The ads may never report; a first launch must still reach the game.
-    const float giveUpAt = Time::realtimeSinceStartup() + self->timeWaitAdsInit + kAdsInitGraceSeconds;
+    const float giveUpAt = Time::realtimeSinceStartup() + timeWaitAdsInit + kAdsInitGraceSeconds;
     while (!(timerInitAds <= 0 && AdsUtility::Initialized())) {
       if (Time::realtimeSinceStartup() >= giveUpAt) {
         Log::Warning("GameLoader: ads did not report initialised in time; going on without them");
@@ -151,19 +140,22 @@ engine::Task<> GameLoader::Load() {
       }
       timerInitAds -= Time::deltaTime();
       co_await engine::DelayFrame(1);
-      if (!self) co_return;
     }
   } else {
-    while (!self->isShowedOpenAd && Time::timeSinceLevelLoad() - waitingTime < 10.0f) {
+    while (!isShowedOpenAd && Time::timeSinceLevelLoad() - waitingTime < 10.0f) {
       AdsUtility::ShowAppOpenAds();
       co_await engine::DelayFrame(1);
-      if (!self) co_return;
     }
   }
 
   co_await engine::Delay(400);
   handle.SetAllowSceneActivation(true);
-  // The activation unloads this loader's scene: nothing of `this` may be touched after it.
+  // The activation unloads this loader's scene, and this task with it: the hand-over is a task
+  // of its own.
+  HandOver(std::move(handle)).Forget();
+}
+
+engine::Task<> GameLoader::HandOver(engine::SceneLoadHandle handle) {
   co_await engine::WaitDone(handle);
   if (handle.Failed()) {
     Log::Error("GameLoader: activating '", GameUtility::HOME_SCENE, "' failed: ", handle.Error());

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneLoad.h"
 #include "engine/tasks/Tasks.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -40,6 +41,8 @@ class GameLoader : public engine::Component {
   engine::Task<> SetUp();
   engine::Task<> Load();
   engine::Task<> Interface(engine::CancellationToken token);
+  // Not a member coroutine: it outlives the loader, whose scene the activation unloads.
+  static engine::Task<> HandOver(engine::SceneLoadHandle handle);
   void SetFill(float v);
 
   engine::CancellationSource canToken;

@@ -38,21 +38,18 @@ engine::Task<> Loader::LoadScene(std::string name, std::function<void()> ac) {
     Log::Warning("Loader: a scene load is running; ignoring the request for '", name, "'");
     co_return;
   }
-  engine::Ref<Loader> self(this);
   engine::CollectGarbage();
   auto handle = engine::Runtime::Current().scenes().LoadAsync(name, 100, false);
   loading_ = true;
   SetFill(0);
   Refresh();
 
-  auto finish = [&] {
-    if (!self) return;
-    self->loading_ = false;
-    self->Refresh();
+  auto finish = [this] {
+    loading_ = false;
+    Refresh();
   };
   while (handle.PercentComplete() < 1.0f && !handle.Failed()) {
     co_await engine::DelayFrame(1);
-    if (!self) co_return;
   }
   if (handle.Failed()) {
     Log::Error("Loader: cannot load scene '", name, "': ", handle.Error());
@@ -63,20 +60,16 @@ engine::Task<> Loader::LoadScene(std::string name, std::function<void()> ac) {
     SetFill(2 * timer);
     timer += Time::deltaTime();
     co_await engine::DelayFrame(1);
-    if (!self) co_return;
   }
   handle.SetAllowSceneActivation(true);
   co_await engine::WaitDone(handle);
-  if (!self) co_return;
   if (handle.Failed()) {
     Log::Error("Loader: activating scene '", name, "' failed: ", handle.Error());
     finish();
     co_return;
   }
   co_await engine::Delay(300);
-  if (!self) co_return;
   if (ac) ac();
-  if (!self) co_return;
   onLoadComplete.Raise();
   finish();
   AdvertyManager::Instance()->UpdateMainCamera();
@@ -87,7 +80,6 @@ engine::Task<> Loader::LoadSceneLevel(std::string name, std::function<void()> ac
     Log::Warning("Loader: a scene load is running; ignoring the request for '", name, "'");
     co_return;
   }
-  engine::Ref<Loader> self(this);
   engine::CollectGarbage();
   loading_ = true;
   Refresh();
@@ -97,7 +89,6 @@ engine::Task<> Loader::LoadSceneLevel(std::string name, std::function<void()> ac
     SetFill(timer);
     timer += Time::deltaTime();
     co_await engine::DelayFrame(1);
-    if (!self) co_return;
   }
   if (handle.Failed()) {
     Log::Error("Loader: cannot load scene '", name, "': ", handle.Error());
@@ -107,16 +98,13 @@ engine::Task<> Loader::LoadSceneLevel(std::string name, std::function<void()> ac
   }
   handle.SetAllowSceneActivation(true);
   co_await engine::WaitDone(handle);
-  if (!self) co_return;
   co_await engine::Delay(200);
-  if (!self) co_return;
   if (ac) ac();
   loading_ = false;
   Refresh();
 }
 
 engine::Task<> Loader::Load(bool done, std::function<void()> action) {
-  engine::Ref<Loader> self(this);
   SetFill(0);
   filling_ = true;
   Refresh();
@@ -124,7 +112,6 @@ engine::Task<> Loader::Load(bool done, std::function<void()> action) {
     SetFill(timer);
     timer += Time::deltaTime();
     co_await engine::DelayFrame(1);
-    if (!self) co_return;
   }
   // Not a scene load: it never holds off LoadScene. Unfinished, it stays up as a cover
   // that Hide ends.

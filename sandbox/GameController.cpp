@@ -102,7 +102,7 @@ engine::Routine GameController::DoRequestReview() {
     request->error = std::move(error);
     request->done = true;
   });
-  co_await engine::WaitUntil([request] { return request->done; });
+  co_await engine::WaitUntil([&] { return request->done; });
   if (!request->error.empty()) {
     engine::Log::Error("review  error");
     co_return;
@@ -114,7 +114,7 @@ engine::Routine GameController::DoRequestReview() {
     launch->error = std::move(error);
     launch->done = true;
   });
-  co_await engine::WaitUntil([launch] { return launch->done; });
+  co_await engine::WaitUntil([&] { return launch->done; });
   reviewInfo_.reset();
   if (!launch->error.empty()) {
     engine::Log::Error("launch review error");

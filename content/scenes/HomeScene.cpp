@@ -10,7 +10,6 @@
 #include "content/prefabs/ui/ScreenKit.h"
 #include "content/scenes/UiBuild.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutGroup.h"
 #include "sandbox/GameController.h"
 
@@ -47,7 +46,9 @@ Prefab MapTileTemplate(const ScreenSprites& s) {
     tile->currentObj = glow->gameObject();
 
     Image* face = ui::RoundedPanel(s, "Border", rt, {0, 0}, kTileSize, Math::ColorFromHex(0xF4F6FA));
-    auto* button = face->gameObject()->AddComponent<Button>();
+    // The whole tile is the button (the face takes the touch), so the tile presses as one.
+    auto* button = rt->gameObject()->AddComponent<Button>();
+    button->targetGraphic = face;
     Ref<MapItemUI> self(tile);
     button->onClick.AddPersistentListener([self] { if (self) self->OnClick(); });
     tile->border = face;
@@ -79,20 +80,16 @@ Prefab MapTileTemplate(const ScreenSprites& s) {
 void BuildHomeScene(Scene&) {
   ui::MainCamera(Math::ColorFromHex(0x16324F));
   RectTransform* root = ui::MakeCanvas("Canvas");
-  if (auto* scaler = root->gameObject()->GetComponent<CanvasScaler>()) {
-    scaler->referenceResolution = {1920, 1080};
-    scaler->matchWidthOrHeight = 1;
-  }
   const ScreenSprites s = ScreenSprites::Make();
 
   // The first map's landscape behind everything, darkened so the tiles stand out.
-  Image* backdrop = Picture("Backdrop", root, {0, 0}, {0, 0}, art::MakeMapThumbnail(0, 384, 216));
+  Image* backdrop = Picture("Backdrop", root, {0, 0}, {0, 0}, art::MakeMapThumbnail(0, 960, 540));
   backdrop->rectTransform()->SetAnchors({0, 0}, {1, 1});
   Image* shade = ui::Panel("Shade", root, {0, 0}, {0, 0}, Math::ColorFromHex(0x0B1422, 0.55f));
   shade->rectTransform()->SetAnchors({0, 0}, {1, 1});
   shade->raycastTarget = false;
 
-  RectTransform* titleBox = ui::Anchored("TitleBox", root, {0, 1}, {64, -48}, {900, 170});
+  RectTransform* titleBox = ui::PinTo(ui::Element("TitleBox", root, {64, -48}, {900, 170}), {0, 1});
   Text* title = ui::Label("Title", titleBox, {0, 25}, {900, 110}, "ZEPH SANDBOX", 56, true);
   title->SetAlignment(TextAnchor::MiddleLeft);
   Text* tag = ui::Label("Subtitle", titleBox, {0, -50}, {900, 50}, "Spawn, build, smash.", 30, false);
@@ -102,7 +99,7 @@ void BuildHomeScene(Scene&) {
   auto* home = root->gameObject()->AddComponent<UIHomeScene>();
   Ref<UIHomeScene> self(home);
 
-  RectTransform* corner = ui::Anchored("TopRight", root, {1, 1}, {-48, -48}, {560, 110});
+  RectTransform* corner = ui::PinTo(ui::Element("TopRight", root, {-48, -48}, {560, 110}), {1, 1});
   ui::RoundedButton(s, "ShopButton", corner, {-60, 0}, {240, 110}, "Shop", {pal::kYellow, 44, Math::ColorFromHex(0x1B2230)},
                     [self] { if (self) self->ClickShop(); });
   ui::RoundedButton(s, "SettingsButton", corner, {205, 0}, {240, 110}, "Settings", {pal::kGrey, 40},
@@ -121,7 +118,7 @@ void BuildHomeScene(Scene&) {
   for (int id = 0; id < kMapIcons; ++id) menu->mapIcons.push_back(art::MakeMapThumbnail(id));
   home->menu = menu;
 
-  RectTransform* playSlot = ui::Anchored("BottomRight", root, {1, 0}, {-64, 56}, {420, 150});
+  RectTransform* playSlot = ui::PinTo(ui::Element("BottomRight", root, {-64, 56}, {420, 150}), {1, 0});
   Button* play = ui::RoundedButton(s, "PlayButton", playSlot, {0, 0}, {420, 150}, "PLAY", {pal::kGreen, 56},
                                    [self] { if (self) self->ClickPlay(); });
   (void)play;
@@ -136,11 +133,7 @@ void BuildHomeScene(Scene&) {
   tabs->raycastTarget = false;
   shop->scrollViewHorizontal = tabs->gameObject();
   Ref<UIShop> shopRef(shop);
-  RectTransform* closeSlot = ui::Anchored("CloseSlot", shopCard, {1, 1}, {-20, -20}, {96, 96});
-  Button* close = ui::RoundedButton(s, "ShopClose", closeSlot, {0, 0}, {96, 96}, "X", {pal::kRed, 44},
-                                    [shopRef] { if (shopRef) shopRef->Hide(); });
-  close->GetComponent<Image>()->SetSprite(s.disc);
-  close->GetComponent<Image>()->SetType(Image::Type::Simple);
+  ui::CloseButton(s, "ShopClose", shopCard, [shopRef] { if (shopRef) shopRef->Hide(); });
   home->shop = shop;
 }
 

@@ -56,8 +56,8 @@ void BuildLoaderOverlay() {
   auto* loader = root->gameObject()->AddComponent<Loader>();
   Image* dim = ui::Panel("Backdrop", ui::Stretched("Cover", root), {0, 0}, {0, 0}, Math::ColorFromHex(0x10141C, 0.96f));
   dim->rectTransform()->SetAnchors({0, 0}, {1, 1});
-  ui::Label("Title", root, {0, 120}, {900, 100}, "Loading", 48, true);
-  loader->loadImg = ui::ProgressBar("Bar", root, {0, -20}, {760, 44}, kYellow);
+  ui::Label("Title", root, {0, 70}, {900, 90}, "Loading", 48, true);
+  loader->loadImg = ui::ProgressBar("Bar", root, {0, -40}, {760, 40}, kYellow);
 }
 
 // The sandbox's services. The game controller comes before the save manager, whose record
@@ -85,12 +85,14 @@ void BuildLoadingScene(Scene&) {
   ui::MainCamera(kBackdrop);
   RectTransform* root = ui::MakeCanvas("Canvas");
   ui::Panel("Backdrop", root, {0, 0}, {0, 0}, kBackdrop)->rectTransform()->SetAnchors({0, 0}, {1, 1});
-  ui::Label("Title", root, {0, 420}, {1000, 140}, "zeph sandbox", 56, true);
+  // Landscape: the title over the middle, the progress along the lower third.
+  ui::Label("Title", root, {0, 120}, {1200, 120}, "zeph sandbox", 56, true);
+  ui::Panel("Rule", root, {0, 40}, {520, 6}, kGreen)->raycastTarget = false;
   auto* loader = SceneObject::Create("GameLoader")->AddComponent<Zeph::GameLoader>();
   loader->loadingText = "Loading";
   loader->timeWaitAdsInit = 5;
-  loader->text = ui::Label("LoadingText", root, {0, -300}, {600, 80}, "Loading", 40, false);
-  loader->progressImg = ui::ProgressBar("ProgressBar", root, {0, -400}, {800, 48}, kGreen);
+  loader->text = ui::Label("LoadingText", root, {0, -190}, {800, 60}, "Loading", 32, false);
+  loader->progressImg = ui::ProgressBar("ProgressBar", root, {0, -260}, {900, 40}, kGreen);
 
   // Services that live for the whole run; each marks itself to survive scene loads.
   SceneObject::Create("UpdateController")->AddComponent<UpdateController>();

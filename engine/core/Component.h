@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/tasks/IntrusiveList.h"
 
 namespace engine {
 
@@ -16,6 +17,15 @@ class Collision;
 class Collider;
 class Routine;
 class RoutineHandle;
+class Component;
+
+namespace detail {
+struct PromiseBase;
+// Makes `task` belong to `owner` (an owner already being destroyed ends it at its first wait).
+void Adopt(PromiseBase& task, const Component& owner) noexcept;
+// Ends every task `owner` owns: parked ones at once, a running one at its next wait.
+void EndTasksOf(Component& owner) noexcept;
+}  // namespace detail
 
 class Component : public Object {
  public:
@@ -37,7 +47,8 @@ class Component : public Object {
   template <class T> T* GetComponentInParent(bool includeInactive = false) const;
   bool CompareTag(const std::string& tag) const;
 
-  // Routines: coroutines owned by this component; they end when its object is deactivated or
+  // Tasks that a member coroutine of this component starts (`Task<> Foo::Run()`) belong to it:
+  // they end quietly, frames destroyed, when it is destroyed. Routines: coroutines owned by this component; they end when its object is deactivated or
   // destroyed (not when only the component is disabled).
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(const RoutineHandle& handle);
@@ -69,12 +80,16 @@ class Component : public Object {
  private:
   friend class SceneObject;
   friend class Runtime;
+  friend void detail::Adopt(detail::PromiseBase&, const Component&) noexcept;
+  friend void detail::EndTasksOf(Component&) noexcept;
   SceneObject* owner_ = nullptr;
+  detail::ListNode tasks_;  // OwnedNode<PromiseBase> of the tasks this component owns
   bool enabled_ = true;
   bool awoken_ = false;
   bool live_ = false;  // OnEnable has run and OnDisable has not
   bool started_ = false;
   bool startQueued_ = false;
+  bool awakeQueued_ = false;  // waits in the runtime's list for the open build to end
   bool destroyed_ = false;
 };
 

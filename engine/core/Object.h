@@ -27,6 +27,8 @@ class Object {
   bool IsAlive() const { return life_->target != nullptr; }
   // True from the Destroy call on, until the end of the frame removes it.
   bool IsDestroyPending() const { return destroyPending_; }
+  // True from the moment its destruction starts (before OnDisable/OnDestroy run).
+  bool IsBeingDestroyed() const { return destroying_; }
   uint64_t InstanceId() const { return id_; }
 
   virtual const std::string& GetName() const;
@@ -43,6 +45,7 @@ class Object {
   std::shared_ptr<detail::Life> life_;
   uint64_t id_;
   bool destroyPending_ = false;
+  bool destroying_ = false;
 };
 
 // A weak reference: Get() is null once the target has been destroyed.

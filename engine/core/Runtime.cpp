@@ -4,9 +4,11 @@
 #include <cassert>
 #include <optional>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/tasks/MainThreadExecutor.h"
+#include "engine/tasks/PromiseBase.h"
 #include "engine/tasks/Scheduler.h"
 
 namespace engine {
@@ -90,37 +92,47 @@ void Runtime::RegisterComponent(Component* c) { components_.push_back(c); }
 void Runtime::EndBuild() {
   if (buildDepth_ == 0 || --buildDepth_ > 0) return;
   // Wake what the build made, in creation order. A waking component may run a build of its
-  // own, which must wake only what it made: take this build's list first.
-  auto batch = std::move(pendingAwake_);
-  pendingAwake_.clear();
-  WalkGuard walk(*this);
-  for (Component* c : batch) Sync(c);
+  // own, which appends to the list and wakes only its own part (from `to` on) before it returns.
+  const size_t from = awakeFrom_, to = pendingAwake_.size();
+  awakeFrom_ = to;
+  {
+    WalkGuard walk(*this);
+    for (size_t i = from; i < to; ++i) {
+      Component* c = pendingAwake_[i];
+      c->awakeQueued_ = false;
+      Sync(c);
+    }
+  }
+  awakeFrom_ = from;
+  pendingAwake_.resize(from);  // keeps its capacity for the next build
 }
 
 void Runtime::Sync(Component* c) {
-  if (c->destroyed_) return;
+  if (c->destroyed_ || c->destroying_) return;
   if (buildDepth_ > 0) {
-    if (std::find(pendingAwake_.begin(), pendingAwake_.end(), c) == pendingAwake_.end())
+    if (!c->awakeQueued_) {
+      c->awakeQueued_ = true;
       pendingAwake_.push_back(c);
+    }
     return;
   }
   SceneObject* o = c->owner_;
   if (o->activeInHierarchy_ && !c->awoken_) {
     c->awoken_ = true;
-    c->Awake();
-    if (c->destroyed_) return;
+    Guarded(c, "Awake", [&] { c->Awake(); });
+    if (c->destroyed_ || c->destroying_) return;
   }
   bool want = o->activeInHierarchy_ && c->enabled_ && c->awoken_;
   if (want && !c->live_) {
     c->live_ = true;
-    c->OnEnable();
-    if (!c->started_ && !c->startQueued_ && !c->destroyed_) {
+    Guarded(c, "OnEnable", [&] { c->OnEnable(); });
+    if (!c->started_ && !c->startQueued_ && !c->destroyed_ && !c->destroying_) {
       c->startQueued_ = true;
       startQueue_.push_back(c);
     }
   } else if (!want && c->live_) {
     c->live_ = false;
-    c->OnDisable();
+    Guarded(c, "OnDisable", [&] { c->OnDisable(); });
   }
   if (!o->activeInHierarchy_) scheduler_->StopRoutinesOf(c);
 }
@@ -140,37 +152,46 @@ void Runtime::DestroyImmediate(Object* object) {
 }
 
 void Runtime::DestroyComponentNow(Component* c) {
-  if (c->destroyed_) return;
+  // Marked first, so a destroy reached again from its own OnDisable/OnDestroy does nothing.
+  if (c->destroyed_ || c->destroying_) return;
+  c->destroying_ = true;
+  c->destroyPending_ = true;
   if (c->live_) {
     c->live_ = false;
-    c->OnDisable();
+    Guarded(c, "OnDisable", [&] { c->OnDisable(); });
   }
-  if (c->awoken_) c->OnDestroy();
+  if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+  detail::EndTasksOf(*c);
   scheduler_->StopRoutinesOf(c);
   c->destroyed_ = true;
-  c->destroyPending_ = true;
   c->MarkDead();
   componentsDirty_ = true;
 }
 
 void Runtime::DestroyObjectNow(SceneObject* o) {
-  if (!o->IsAlive()) return;
+  if (!o->IsAlive() || o->destroying_) return;
+  o->destroying_ = true;
   o->destroyPending_ = true;
-  for (auto& c : o->components_)
-    if (c->live_ && !c->destroyed_) {
+  for (size_t i = 0; i < o->components_.size(); ++i) {
+    Component* c = o->components_[i].get();
+    if (c->live_ && !c->destroyed_ && !c->destroying_) {
       c->live_ = false;
-      c->OnDisable();
+      Guarded(c, "OnDisable", [&] { c->OnDisable(); });
     }
+  }
   for (size_t i = 0; i < o->components_.size(); ++i) DestroyComponentNow(o->components_[i].get());
-  auto children = o->transform_.children_;
-  for (Transform* child : children) DestroyObjectNow(child->gameObject());
+  // Children of an object being destroyed leave its list all at once below, not one by one.
+  auto& children = o->transform_.children_;
+  for (size_t i = 0; i < children.size(); ++i) DestroyObjectNow(children[i]->gameObject());
+  children.clear();
   if (Transform* p = o->transform_.parent_) {
-    auto& v = p->children_;
-    v.erase(std::remove(v.begin(), v.end(), &o->transform_), v.end());
+    if (!p->gameObject()->destroying_) {
+      auto& v = p->children_;
+      v.erase(std::remove(v.begin(), v.end(), &o->transform_), v.end());
+    }
     o->transform_.parent_ = nullptr;
   } else if (o->scene_) {
-    auto& v = o->scene_->roots_;
-    v.erase(std::remove(v.begin(), v.end(), o), v.end());
+    o->scene_->DropRoot();
   }
   o->transform_.MarkDead();
   o->MarkDead();
@@ -178,20 +199,21 @@ void Runtime::DestroyObjectNow(SceneObject* o) {
 
 void Runtime::ProcessDestroys() {
   if (doomed_.empty()) return;
-  std::vector<Doomed> keep;
-  auto batch = std::move(doomed_);
-  doomed_.clear();
-  for (auto& d : batch) {
+  // The three lists keep their buffers from frame to frame.
+  doomedBatch_.swap(doomed_);
+  for (auto& d : doomedBatch_) {
     Object* obj = d.object.Get();
     if (!obj) continue;
     if (d.at > time_.time) {
-      keep.push_back(d);
+      doomedKeep_.push_back(std::move(d));
       continue;
     }
     DestroyImmediate(obj);
   }
   // Destroys requested by OnDestroy handlers wait for the next frame's end.
-  for (auto& d : keep) doomed_.push_back(d);
+  for (auto& d : doomedKeep_) doomed_.push_back(std::move(d));
+  doomedKeep_.clear();
+  doomedBatch_.clear();
 }
 
 void Runtime::Reap() {
@@ -200,6 +222,8 @@ void Runtime::Reap() {
     bool anyDead = std::any_of(objects_.begin(), objects_.end(), [](auto& o) { return !o->IsAlive(); });
     if (!anyDead) return;
   }
+  // Dead roots leave their scenes' lists before the memory they point at goes.
+  scenes_->CompactRoots();
   auto dead = [](Component* c) { return c->destroyed_; };
   components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
   startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead), startQueue_.end());
@@ -217,24 +241,26 @@ void Runtime::Reap() {
 // --- The frame -------------------------------------------------------------------------------
 
 void Runtime::RunStarts() {
+  // The two lists trade buffers, so a frame of starts allocates nothing once they are grown.
   while (!startQueue_.empty()) {
-    auto batch = std::move(startQueue_);
+    startBatch_.swap(startQueue_);
     startQueue_.clear();
-    for (Component* c : batch) {
+    for (Component* c : startBatch_) {
       if (c->destroyed_) continue;
       c->startQueued_ = false;
       if (c->started_ || !c->live_) continue;
       c->started_ = true;
-      c->Start();
+      Guarded(c, "Start", [&] { c->Start(); });
     }
+    startBatch_.clear();
   }
 }
 
-void Runtime::ForEachLive(void (Component::*step)()) {
+void Runtime::ForEachLive(void (Component::*step)(), const char* name) {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c->live_ && c->started_ && !c->destroyed_) (c->*step)();
+    if (c->live_ && c->started_ && !c->destroyed_) Guarded(c, name, [&] { (c->*step)(); });
   }
 }
 
@@ -268,7 +294,7 @@ void Runtime::RunFrame(float realDelta) {
     time_.fixedAccumulator -= step;
     time_.fixedTime += step;
     time_.inFixedStep = true;
-    ForEachLive(&Component::FixedUpdate);
+    ForEachLive(&Component::FixedUpdate, "FixedUpdate");
     scheduler_->Resume(Phase::FixedUpdate);
     for (System* s : Systems()) s->OnFixedStep();
     scheduler_->Resume(Phase::AfterFixedStep);
@@ -279,12 +305,12 @@ void Runtime::RunFrame(float realDelta) {
 
   // 4. Update.
   RunStarts();
-  ForEachLive(&Component::Update);
+  ForEachLive(&Component::Update, "Update");
   scheduler_->Resume(Phase::Update);
 
   // 5. Animation, LateUpdate, IK and cameras.
   for (System* s : Systems()) s->OnAfterUpdate();
-  ForEachLive(&Component::LateUpdate);
+  ForEachLive(&Component::LateUpdate, "LateUpdate");
   scheduler_->Resume(Phase::LateUpdate);
   for (System* s : Systems()) s->OnAfterLateUpdate();
 
@@ -307,7 +333,8 @@ void Runtime::SetApplicationPaused(bool paused) {
   WalkGuard walk(*this);
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i)
-    if (components_[i]->live_ && !components_[i]->destroyed_) components_[i]->OnApplicationPause(paused);
+    if (Component* c = components_[i]; c->live_ && !c->destroyed_)
+      Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
   for (System* s : Systems()) s->OnApplicationPause(paused);
   applicationPause.Raise(paused);
 }
@@ -318,7 +345,8 @@ void Runtime::SetApplicationFocused(bool focused) {
   WalkGuard walk(*this);
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i)
-    if (components_[i]->live_ && !components_[i]->destroyed_) components_[i]->OnApplicationFocus(focused);
+    if (Component* c = components_[i]; c->live_ && !c->destroyed_)
+      Guarded(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
   applicationFocus.Raise(focused);
 }
 

@@ -97,7 +97,7 @@ class Runtime {
   void AddSystem(std::type_index type, std::unique_ptr<System> system);
   std::vector<System*> Systems() const;
   void RunStarts();
-  void ForEachLive(void (Component::*step)());
+  void ForEachLive(void (Component::*step)(), const char* name);
   void ProcessDestroys();
   void CompactComponents();
   void DestroyComponentNow(Component* c);
@@ -112,13 +112,16 @@ class Runtime {
   std::vector<System*> systemOrder_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;
-  std::vector<Component*> startQueue_;
+  std::vector<Component*> startQueue_, startBatch_;
+  // Components waiting for the open build to end; the wake-up in progress owns the part before
+  // `awakeFrom_`.
   std::vector<Component*> pendingAwake_;
+  size_t awakeFrom_ = 0;
   struct Doomed {
     Ref<Object> object;
     double at;
   };
-  std::vector<Doomed> doomed_;
+  std::vector<Doomed> doomed_, doomedBatch_, doomedKeep_;
   int buildDepth_ = 0;
   int walkDepth_ = 0;  // > 0 while objects or components are being walked
   struct WalkGuard {

@@ -93,10 +93,10 @@ void SceneManager::DontDestroyOnLoad(SceneObject* object) {
   }
   if (object->scene() == persistent_.get()) return;
   if (Scene* s = object->scene()) {
-    auto& v = s->roots_;
+    auto& v = s->Roots();
     v.erase(std::remove(v.begin(), v.end(), object), v.end());
   }
-  persistent_->roots_.push_back(object);
+  persistent_->Roots().push_back(object);
   object->SetSceneRecursive(persistent_.get());
 }
 
@@ -132,14 +132,14 @@ void SceneManager::Activate(const Entry& entry, SceneLoadState* state) {
   if (active_) {
     // What OnDestroy handlers spawn while the scene goes lands in it too and must go with it
     // (else it would outlive the Scene it points at). Bounded, in case a handler always spawns.
-    for (int round = 0; round < 16 && !active_->roots_.empty(); ++round) {
-      auto roots = active_->roots_;
+    for (int round = 0; round < 16 && !active_->Roots().empty(); ++round) {
+      auto roots = active_->Roots();
       for (SceneObject* r : roots) rt.DestroyObjectNow(r);
     }
-    if (!active_->roots_.empty()) {
+    if (!active_->Roots().empty()) {
       Log::Error("SceneManager: objects keep being made while scene '", active_->name(),
                  "' unloads; they move to the persistent scene");
-      for (SceneObject* r : std::vector<SceneObject*>(active_->roots_)) DontDestroyOnLoad(r);
+      for (SceneObject* r : std::vector<SceneObject*>(active_->Roots())) DontDestroyOnLoad(r);
     }
     rt.Reap();
   }
@@ -157,6 +157,11 @@ void SceneManager::Activate(const Entry& entry, SceneLoadState* state) {
   state->scene = active_;
   Log::Info("scene '", entry.key, "' active");
   sceneLoaded.Raise(active_);
+}
+
+void SceneManager::CompactRoots() {
+  if (active_) active_->Roots();
+  persistent_->Roots();
 }
 
 void SceneManager::UnloadAll() {

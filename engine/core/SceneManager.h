@@ -47,6 +47,8 @@ class SceneManager {
   void Tick();            // advances loads, once a frame
   void ActivatePending(); // end of frame: activates loads that are ready and allowed
   void UnloadAll();
+  // Drops destroyed roots from the loaded scenes' lists (before their memory is freed).
+  void CompactRoots();
 
  private:
   struct Entry {

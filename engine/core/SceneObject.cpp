@@ -1,6 +1,8 @@
 #include "engine/core/SceneObject.h"
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Runtime.h"
+#include "engine/tasks/PromiseBase.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -18,7 +20,7 @@ void SceneObject::SetLayer(int layer) {
   if (layer == layer_) return;
   layer_ = layer;
   for (auto& c : components_)
-    if (!c->destroyed_) c->OnLayerChanged();
+    if (!c->destroyed_) Guarded(c.get(), "OnLayerChanged", [&] { c->OnLayerChanged(); });
 }
 
 void SceneObject::SetActive(bool active) {
@@ -55,7 +57,12 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
 
 // ---------------------------------------------------------------------------------------------
 
-Component::~Component() { MarkDead(); }
+Component::~Component() {
+  // Destroying goes through the runtime, which ends the tasks first; this only catches a
+  // component freed some other way, so none of its tasks resumes on freed memory.
+  detail::EndTasksOf(*this);
+  MarkDead();
+}
 
 Transform& Component::transform() const { return owner_->transform(); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -202,7 +203,7 @@ int Transform::GetSiblingIndex() const {
     return static_cast<int>(std::find(v.begin(), v.end(), this) - v.begin());
   }
   if (Scene* s = owner_->scene()) {
-    auto& v = s->roots_;
+    auto& v = s->Roots();
     return static_cast<int>(std::find(v.begin(), v.end(), owner_) - v.begin());
   }
   return 0;
@@ -220,7 +221,7 @@ void Transform::SetSiblingIndex(int index) {
   if (parent_)
     MoveWithin(parent_->children_, this, index);
   else if (Scene* s = owner_->scene())
-    MoveWithin(s->roots_, owner_, index);
+    MoveWithin(s->Roots(), owner_, index);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -240,7 +241,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto& v = parent_->children_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
   } else if (Scene* s = owner_->scene()) {
-    auto& v = s->roots_;
+    auto& v = s->Roots();
     v.erase(std::remove(v.begin(), v.end(), owner_), v.end());
   }
   parent_ = newParent;
@@ -248,7 +249,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_->children_.push_back(this);
     if (parent_->owner_->scene() != owner_->scene()) owner_->SetSceneRecursive(parent_->owner_->scene());
   } else if (Scene* s = owner_->scene()) {
-    s->roots_.push_back(owner_);
+    s->Roots().push_back(owner_);
   }
 
   if (worldPositionStays) {
@@ -267,7 +268,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   MarkDirty();
   owner_->RefreshActive();
-  for (auto& c : owner_->components_) c->OnTransformParentChanged();
+  for (auto& c : owner_->components_)
+    Guarded(c.get(), "OnTransformParentChanged", [&] { c->OnTransformParentChanged(); });
 }
 
 void Transform::DetachChildren() {

@@ -2,6 +2,7 @@
 // previous step's pairs, then handed to the components once Bullet has returned.
 #include <algorithm>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collision.h"
 #include "engine/core/Runtime.h"
@@ -59,7 +60,7 @@ void ForListeners(Collider* self, RigidBody* body, const Ref<Collider>& a, const
     for (size_t i = 0; i < o->components().size(); ++i) {
       if (!a || !b || !o->IsAlive()) return;
       Component* c = o->components()[i].get();
-      if (CanHear(c)) call(c);
+      if (CanHear(c)) Guarded(c, "contact callback", [&] { call(c); });
     }
   }
 }

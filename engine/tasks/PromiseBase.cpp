@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/tasks/MainThreadExecutor.h"
@@ -23,8 +24,9 @@ std::string Describe(const std::exception_ptr& e) {
 }
 
 // Routines stop together with the routines that await them; a task awaited by a routine is
-// a separate operation and never inherits the stop.
+// a separate operation and never inherits the stop. A task whose owner went ends too.
 bool StopRequested(const PromiseBase& p) {
+  if (p.ownerGone) return true;
   for (const PromiseBase* q = &p; q && q->isRoutine; q = q->parent)
     if (q->stopRequested) return true;
   return false;
@@ -52,6 +54,30 @@ void ReportUnobserved(PromiseBase& p) noexcept {
   if (!p.error || p.errorObserved) return;
   p.errorObserved = true;
   Log::Error("unhandled exception in a ", p.isRoutine ? "routine" : "task", ": ", Describe(p.error));
+}
+
+void Adopt(PromiseBase& task, const Component& owner) noexcept {
+  task.taskOwner = &owner;
+  if (!owner.IsAlive() || owner.IsBeingDestroyed()) {
+    task.ownerGone = true;
+    return;
+  }
+  task.ownerLink.owner = &task;
+  task.ownerLink.LinkBefore(const_cast<Component&>(owner).tasks_);
+}
+
+void EndTasksOf(Component& owner) noexcept {
+  ListNode& tasks = owner.tasks_;
+  while (tasks.Linked()) {
+    ListNode* node = tasks.next;
+    node->Unlink();
+    PromiseBase* p = static_cast<OwnedNode<PromiseBase>*>(node)->owner;
+    p->ownerGone = true;
+    if (p->finished) continue;
+    // Parked on a wait or awaiting another coroutine: suspended, so it goes now (with whatever
+    // awaits it). Otherwise it is running right now and ends at its next wait.
+    if (p->wait || p->child) TearDown(p);
+  }
 }
 
 bool Park(Waiter& w, PromiseBase& p) {
@@ -112,10 +138,15 @@ void TearDown(PromiseBase* leaf) noexcept {
 
 std::coroutine_handle<> Finish(PromiseBase& p) noexcept {
   p.finished = true;
+  p.ownerLink.Unlink();
   if (p.registry) {
     if (p.error && !p.parent) {
       p.errorObserved = true;
-      Log::Error("routine on '", p.owner->GetName(), "' failed: ", Describe(p.error));
+      try {
+        std::rethrow_exception(p.error);
+      } catch (...) {
+        LogFault(p.owner, "routine");
+      }
     }
     Unregister(p);
   }

@@ -3,6 +3,8 @@
 // chain can be taken down leaf first), which wait a coroutine is parked on, and which Task or
 // Routine object still refers to the frame. Frames free themselves when they finish unless an
 // object still wants their result; an object that goes away first leaves the coroutine running.
+// A task made by a component's member coroutine is linked into that component, which ends it
+// when it is destroyed.
 #include <concepts>
 #include <coroutine>
 #include <cstdint>
@@ -10,12 +12,10 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/Component.h"  // Adopt, EndTasksOf
+#include "engine/tasks/IntrusiveList.h"
 #include "engine/tasks/Scheduler.h"
 #include "engine/tasks/Waits.h"
-
-namespace engine {
-class Component;
-}
 
 namespace engine::detail {
 
@@ -67,12 +67,16 @@ struct PromiseBase {
   // Set while this is a routine started on a component.
   Scheduler::Impl* registry = nullptr;
   const Component* owner = nullptr;
+  // Set while this is a task owned by a component (linked in its list while it runs).
+  OwnedNode<PromiseBase> ownerLink;
+  const Component* taskOwner = nullptr;
   uint64_t routineId = 0;
   size_t rootIndex = 0;
   bool isRoutine = false;
   bool started = false;
   bool finished = false;
   bool stopRequested = false;  // stopped while running: ends at its next wait
+  bool ownerGone = false;      // its owning component went while it ran: ends at its next wait
   bool errorObserved = false;
 
   void unhandled_exception() noexcept { error = std::current_exception(); }

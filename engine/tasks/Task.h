@@ -11,13 +11,28 @@
 //   }
 //   CountDown(source.Token()).Forget();
 //
+// A task made by a member coroutine of a component belongs to that component: when the component
+// is destroyed the task ends quietly (its frame is destroyed, its conditions are never polled
+// again), so its body may use `this` after every wait without checking. The same holds for a
+// coroutine whose first parameter is a component reference. A lambda coroutine is owned by
+// nobody: call a member coroutine from it instead.
+//
+//   struct Door : Component {
+//     Task<> Open() {                 // owned by this Door
+//       co_await Delay(500);
+//       angle = 90;                   // never runs once the Door is gone
+//     }
+//   };
+//
 // Parameters are copied into the frame, but a lambda coroutine keeps its captures in the lambda
 // object: keep that alive while the task runs, or pass what the task needs as parameters.
+#include <concepts>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/Component.h"
 #include "engine/tasks/PromiseBase.h"
 
 namespace engine {
@@ -27,8 +42,22 @@ class Task;
 
 namespace detail {
 
+// The implicit object of a member coroutine comes first among the promise's arguments (GCC
+// deduces it as a reference type). A lambda's closure is still incomplete inside its own body:
+// it is never a component, and asking whether it derives from one would not compile.
+template <class T>
+concept CompleteType = requires { sizeof(T); };
+template <class Self>
+concept OwningComponent = CompleteType<std::remove_cvref_t<Self>> &&
+                          std::derived_from<std::remove_cvref_t<Self>, Component>;
+
 template <class T>
 struct TaskPromise : PromiseBase {
+  TaskPromise() = default;
+  template <OwningComponent Self, class... A>
+  explicit TaskPromise(Self& owner, A&...) noexcept {
+    Adopt(*this, owner);
+  }
   std::optional<T> value;
   Task<T> get_return_object() noexcept;
   std::suspend_never initial_suspend() const noexcept { return {}; }
@@ -40,6 +69,11 @@ struct TaskPromise : PromiseBase {
 
 template <>
 struct TaskPromise<void> : PromiseBase {
+  TaskPromise() = default;
+  template <OwningComponent Self, class... A>
+  explicit TaskPromise(Self& owner, A&...) noexcept {
+    Adopt(*this, owner);
+  }
   Task<void> get_return_object() noexcept;
   std::suspend_never initial_suspend() const noexcept { return {}; }
   void return_void() const noexcept {}

@@ -16,7 +16,6 @@
 #include "content/prefabs/ui/ScreenKit.h"
 #include "content/scenes/UiBuild.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiAnimator.h"
 #include "sandbox/GameController.h"
@@ -37,15 +36,6 @@ Image* Picture(const std::string& name, RectTransform* parent, Vec2 pos, Vec2 si
   if (sliced) image->SetType(Image::Type::Sliced);
   image->raycastTarget = false;
   return image;
-}
-
-// A round close button in a card's top right corner.
-Button* CloseButton(const ScreenSprites& s, const std::string& name, RectTransform* card, std::function<void()> click) {
-  RectTransform* corner = ui::Anchored(name + "Slot", card, {1, 1}, {-20, -20}, {96, 96});
-  Button* b = ui::RoundedButton(s, name, corner, {0, 0}, {96, 96}, "X", {pal::kRed, 44}, std::move(click));
-  b->GetComponent<Image>()->SetSprite(s.disc);
-  b->GetComponent<Image>()->SetType(Image::Type::Simple);
-  return b;
 }
 
 UIShowAds* BuildUnlockOffer(const ScreenSprites& s, RectTransform* canvas) {
@@ -89,7 +79,7 @@ RatePanel* BuildRatePopup(const ScreenSprites& s, RectTransform* canvas) {
   }
   rate->rateBtn = ui::RoundedButton(s, "RateButton", card, {0, -220}, {360, 110}, "Rate", {pal::kGreen, 44},
                                     [self] { if (self) self->Rate(); });
-  CloseButton(s, "RateClose", card, [self] { if (self) self->CloseRate(); });
+  ui::CloseButton(s, "RateClose", card, [self] { if (self) self->CloseRate(); });
   return rate;
 }
 
@@ -310,7 +300,7 @@ UITutorial* BuildTutorial(const ScreenSprites& s, RectTransform* canvas) {
   Button* next = ui::RoundedButton(s, "TutorialNext", card, {560, 60}, {110, 160}, "", {pal::kBlue},
                                    [self] { if (self) self->Next(); });
   Picture("Arrow", next->rectTransform(), {0, 0}, {56, 56}, s.chevron)->rectTransform()->SetRotation(180);
-  CloseButton(s, "TutorialClose", card, [self] { if (self) self->ClickClose(); });
+  ui::CloseButton(s, "TutorialClose", card, [self] { if (self) self->ClickClose(); });
   return tut;
 }
 
@@ -330,7 +320,7 @@ void BuildBannerPlaceholders(const ScreenSprites& s, RectTransform* canvas, UIGa
   Transform* inBar = canvas->transform().FindInDescendants("Option_DeleteOne");
   if (!inBar) return;
   Button* original = inBar->gameObject()->GetComponent<Button>();
-  RectTransform* slot = ui::Anchored("DeleteOneBannerSlot", canvas, {1, 1}, {-190, -140}, {120, 120});
+  RectTransform* slot = ui::PinTo(ui::Element("DeleteOneBannerSlot", canvas, {-190, -140}, {120, 120}), {1, 1});
   Ref<Button> target(original);
   Button* copy = ui::RoundedButton(s, "DeleteOneBanner", slot, {0, 0}, {120, 120}, "Del", {pal::kRed, 36},
                                    [target] { if (target) target->Press(); });
@@ -343,10 +333,6 @@ void BuildBannerPlaceholders(const ScreenSprites& s, RectTransform* canvas, UIGa
 
 UIGame* BuildGameInterface() {
   RectTransform* canvas = ui::MakeCanvas("GameInterface", 10);
-  if (auto* scaler = canvas->gameObject()->GetComponent<CanvasScaler>()) {
-    scaler->referenceResolution = {1920, 1080};
-    scaler->matchWidthOrHeight = 1;  // landscape: the height is fixed, wider phones see more
-  }
   auto* game = canvas->gameObject()->AddComponent<UIGame>();
   const ScreenSprites s = ScreenSprites::Make();
 

@@ -54,11 +54,14 @@ RectTransform* Popup(const ScreenSprites& s, const std::string& name, RectTransf
   return card->rectTransform();
 }
 
-RectTransform* Anchored(const std::string& name, RectTransform* parent, Vec2 anchor, Vec2 offset, Vec2 size) {
-  RectTransform* rt = Element(name, parent, offset, size);
-  rt->SetAnchors(anchor, anchor);
-  rt->SetPivot(anchor);
-  return rt;
+engine::Button* CloseButton(const ScreenSprites& s, const std::string& name, RectTransform* card,
+                            std::function<void()> onClick) {
+  RectTransform* corner = PinTo(Element(name + "Slot", card, {-20, -20}, {96, 96}), {1, 1});
+  engine::Button* b = RoundedButton(s, name, corner, {0, 0}, {96, 96}, "X", {palette::kRed, 44}, std::move(onClick));
+  Image* face = b->GetComponent<Image>();
+  face->SetSprite(s.disc);
+  face->SetType(Image::Type::Simple);
+  return b;
 }
 
 }  // namespace content::ui

@@ -38,9 +38,9 @@ engine::Image* RoundedPanel(const ScreenSprites& s, const std::string& name, eng
 // the popup's dark card of `size`. Returns the card; the popup's root is the card's parent.
 engine::RectTransform* Popup(const ScreenSprites& s, const std::string& name, engine::RectTransform* canvas,
                              engine::Vec2 size);
-// An element anchored at `anchor` (0..1 of the parent) with the same pivot, at `offset` from it.
-engine::RectTransform* Anchored(const std::string& name, engine::RectTransform* parent, engine::Vec2 anchor,
-                                engine::Vec2 offset, engine::Vec2 size);
+// A round close button in a card's top right corner.
+engine::Button* CloseButton(const ScreenSprites& s, const std::string& name, engine::RectTransform* card,
+                            std::function<void()> onClick);
 
 // Colours shared by the screens.
 namespace palette {

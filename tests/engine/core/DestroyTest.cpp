@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Journal.h"
+#include "engine/core/Scene.h"
 #include "support/TestRuntime.h"
 
 using namespace engine;
@@ -87,6 +88,96 @@ TEST(Destroy, DestroyFromOnDestroyWaitsForTheNextFrameEnd) {
   EXPECT_TRUE(b && b->IsDestroyPending());
   t.Frames(1);
   EXPECT_FALSE(b);
+}
+
+// Destroying again from inside the destroy (the object, its parent or the component itself,
+// from OnDisable or OnDestroy) is a no-op: each step runs once.
+TEST(Destroy, ASecondDestroyFromInsideTheDestroyDoesNothing) {
+  enum class What { Component, Object, Parent };
+  struct Case {
+    const char* name;
+    What what;
+    bool fromDisable;
+    bool immediate;  // the first destroy
+  };
+  const Case cases[] = {
+      {"object from OnDestroy", What::Object, false, true},
+      {"parent from OnDestroy", What::Parent, false, true},
+      {"component from OnDestroy", What::Component, false, true},
+      {"object from OnDisable", What::Object, true, true},
+      {"parent from OnDisable", What::Parent, true, false},
+      {"component from OnDisable, deferred", What::Component, true, false},
+  };
+  struct Again : Component {
+    What what = What::Object;
+    bool fromDisable = false;
+    int* disables = nullptr;
+    int* destroys = nullptr;
+    void Hit() {
+      if (*disables + *destroys > 8) return;  // bounds the recursion when a destroy re-enters
+      Object* target = what == What::Component ? static_cast<Object*>(this)
+                       : what == What::Object  ? static_cast<Object*>(gameObject())
+                                               : transform().parent()->gameObject();
+      Runtime::Current().DestroyImmediate(target);
+    }
+    void OnDisable() override {
+      ++*disables;
+      if (fromDisable) Hit();
+    }
+    void OnDestroy() override {
+      ++*destroys;
+      if (!fromDisable) Hit();
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int disables = 0, destroys = 0;
+    {
+      TestRuntime t;
+      auto* parent = SceneObject::Create("P");
+      auto* child = SceneObject::Create("C", &parent->transform());
+      auto* again = child->AddComponent<Again>();
+      again->what = c.what;
+      again->fromDisable = c.fromDisable;
+      again->disables = &disables;
+      again->destroys = &destroys;
+      Ref<SceneObject> p(parent), ch(child);
+      t.Frames(1);
+      Object* first = c.what == What::Component ? static_cast<Object*>(again) : static_cast<Object*>(child);
+      if (c.immediate)
+        t.rt().DestroyImmediate(first);
+      else
+        Destroy(first);
+      t.Frames(1);
+      EXPECT_FALSE(ch && c.what != What::Component);
+      EXPECT_EQ(bool(p), c.what != What::Parent);
+      t.rt().DestroyImmediate(p.Get());
+      t.Frames(1);
+    }
+    EXPECT_EQ(disables, 1);
+    EXPECT_EQ(destroys, 1);
+  }
+}
+
+// Many roots destroyed in one frame leave their scene's list at once; the others keep their order.
+TEST(Destroy, RootsLeftBehindKeepTheirOrder) {
+  TestRuntime t;
+  std::vector<SceneObject*> roots;
+  for (int i = 0; i < 10; ++i) roots.push_back(SceneObject::Create("R" + std::to_string(i)));
+  Scene* scene = roots[0]->scene();
+  for (int i : {0, 3, 4, 9}) Destroy(roots[i]);
+  t.rt().DestroyImmediate(roots[6]);
+  std::vector<std::string> names;
+  for (SceneObject* r : scene->GetRootGameObjects()) names.push_back(r->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"R0", "R1", "R2", "R3", "R4", "R5", "R7", "R8", "R9"}))
+      << "an immediate destroy leaves the list at once";
+  t.Frames(1);
+  names.clear();
+  for (SceneObject* r : scene->GetRootGameObjects()) names.push_back(r->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"R1", "R2", "R5", "R7", "R8"}));
+  roots[8]->transform().SetSiblingIndex(0);
+  EXPECT_EQ(scene->GetRootGameObjects().front(), roots[8]);
+  EXPECT_EQ(roots[5]->transform().GetSiblingIndex(), 3);
 }
 
 TEST(FindObjectOfType, SkipsInactiveUnlessAskedAndDestroyedAlways) {

@@ -208,6 +208,27 @@ TEST(Lifecycle, NestedBuildFromAwakeKeepsEachComponentsOrder) {
                                                "A.OnEnable", "C.Awake", "C.OnEnable"}));
 }
 
+// A component switched several times while the build is open still wakes once, in creation
+// order, and two builds in a row each wake only their own.
+TEST(Lifecycle, ABuildWakesEachComponentOnceInCreationOrder) {
+  Journal j;
+  TestRuntime t;
+  for (const char* round : {"1", "2"}) {
+    t.rt().BeginBuild();
+    auto* a = SceneObject::Create("A")->AddComponent<Recorder>(&j, std::string("A") + round);
+    auto* b = SceneObject::Create("B")->AddComponent<Recorder>(&j, std::string("B") + round);
+    b->SetEnabled(false);
+    a->SetEnabled(false);
+    b->SetEnabled(true);
+    a->SetEnabled(true);
+    a->gameObject()->SetActive(false);
+    a->gameObject()->SetActive(true);
+    t.rt().EndBuild();
+  }
+  EXPECT_EQ(j.lines, (std::vector<std::string>{"A1.Awake", "A1.OnEnable", "B1.Awake", "B1.OnEnable", "A2.Awake",
+                                               "A2.OnEnable", "B2.Awake", "B2.OnEnable"}));
+}
+
 // Loading a scene at once from game code in the middle of an update must not free objects
 // that the frame is still walking.
 TEST(Lifecycle, ImmediateSceneLoadFromUpdateIsSafe) {

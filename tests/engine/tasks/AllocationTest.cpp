@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/tasks/Scheduler.h"
 #include "engine/tasks/Tasks.h"
 #include "support/TestRuntime.h"
@@ -95,4 +96,45 @@ TEST(SchedulerAllocation, ParkedRoutinesAllocateNothingPerFrame) {
   EXPECT_EQ(loops, 100 * 13);
   EXPECT_GT(steps, 0);
   EXPECT_GT(frames, 0);
+}
+
+TEST(EventAllocation, RaiseAllocatesNothing) {
+  engine::Event<int> e;
+  int sum = 0;
+  engine::SubscriptionId last = 0;
+  for (int i = 0; i < 8; ++i) last = e.Add([&sum](int v) { sum += v; });
+  e.Add([&](int) { e.Remove(last); });  // a removal during the raise
+  long before = gAllocations;
+  for (int i = 0; i < 100; ++i) e.Raise(1);
+  EXPECT_EQ(gAllocations - before, 0);
+  EXPECT_EQ(sum, 8 + 99 * 7);
+}
+
+// Spawning a template and destroying its roots costs what the objects themselves take, and
+// no per-spawn bookkeeping: the same work allocates the same every time, half the work half.
+TEST(SpawnAllocation, SpawnAndUnloadCostOnlyTheirObjects) {
+  TestRuntime tr;
+  tr.Frames(3, 0.05f);
+  const long frames = AllocationsOver(tr, 2);
+  auto cycle = [&](int n) {
+    long before = gAllocations;
+    std::vector<SceneObject*> made;
+    made.reserve(static_cast<size_t>(n));
+    tr.rt().BeginBuild();
+    for (int i = 0; i < n; ++i) {
+      made.push_back(SceneObject::Create("root"));
+      made.back()->AddComponent<Host>();
+      made.back()->AddComponent<Host>();
+    }
+    tr.rt().EndBuild();
+    tr.Frames(1, 0.05f);
+    for (SceneObject* o : made) Destroy(o);
+    tr.Frames(1, 0.05f);
+    return gAllocations - before - frames - 1;  // less the frames and the list of what was made
+  };
+  cycle(2000);  // containers reach their size (lists that trade buffers: twice)
+  cycle(2000);
+  const long full = cycle(1000);
+  EXPECT_EQ(cycle(1000), full);
+  EXPECT_EQ(2 * cycle(500), full);
 }

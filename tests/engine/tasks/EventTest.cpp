@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -57,4 +58,44 @@ TEST(Event, OwnedSubscriptionEndsWhenTheOwnerIsDestroyed) {
   e.Raise();
   EXPECT_EQ(otherCalls, 3);
   EXPECT_EQ(freeCalls, 4);
+}
+
+// A raise from inside a handler sees the removals made so far; nothing is erased under either
+// walk, and the list is whole again once both are done (also when a handler throws).
+TEST(Event, NestedRaisesAndRemovalsKeepTheListWhole) {
+  Event<int> e;
+  std::vector<std::string> calls;
+  SubscriptionId first = 0, second = 0, third = 0;
+  first = e.Add([&](int v) {
+    calls.push_back("first " + std::to_string(v));
+    if (v == 1) {
+      e.Remove(second);
+      e.Raise(2);
+      EXPECT_EQ(e.Count(), 1u);
+    }
+  });
+  second = e.Add([&](int v) { calls.push_back("second " + std::to_string(v)); });
+  third = e.Add([&](int v) {
+    calls.push_back("third " + std::to_string(v));
+    if (v == 2) e.Remove(first);
+  });
+  e.Raise(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "first 2", "third 2", "third 1"}));
+  EXPECT_EQ(e.Count(), 1u);
+
+  e.Add([](int) { throw std::runtime_error("handler broke"); });
+  e.Add([&](int v) {
+    calls.push_back("after " + std::to_string(v));
+    e.Remove(third);
+  });
+  calls.clear();
+  e.Remove(third);
+  third = e.Add([&](int v) { calls.push_back("third " + std::to_string(v)); });
+  EXPECT_THROW(e.Raise(3), std::runtime_error);
+  EXPECT_EQ(e.Count(), 3u);
+  calls.clear();
+  e.Clear();
+  e.Raise(4);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(e.Count(), 0u);
 }
