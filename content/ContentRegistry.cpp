@@ -1,5 +1,6 @@
 #include "content/ContentRegistry.h"
 
+#include "content/art/ControlIcons.h"
 #include "content/audio/SoundBank.h"
 #include "content/prefabs/EffectTemplates.h"
 #include "content/prefabs/OutlineMaterials.h"
@@ -10,6 +11,7 @@
 #include "frame/GameUtility.h"
 #include "frame/SoundPrefab.h"
 #include "frame/UpdateController.h"
+#include "sandbox/CombatSystem/ActionControlSO.h"
 #include "sandbox/GameData/ConfigSO.h"
 #include "sandbox/PoolTemplates.h"
 
@@ -19,6 +21,7 @@ void RegisterStartScenes();
 void RegisterFirstScene();
 void RegisterHumanoidDemo();
 void RegisterEffectsDemo();
+void RegisterBarsDemo();
 void RegisterServicesTestScene();
 
 void RegisterAll() {
@@ -29,6 +32,8 @@ void RegisterAll() {
   RegisterSoundPrefab(assets);
   RegisterEffects();
   RegisterOutlineMaterials();
+  art::RegisterControlSprites();
+  ActionControlSO::Register(assets);
   ConfigSO::Register(assets);
   PoolTemplates::Register(assets);
   RegisterSandboxTemplates();
@@ -37,6 +42,7 @@ void RegisterAll() {
   RegisterFirstScene();
   RegisterHumanoidDemo();
   RegisterEffectsDemo();
+  RegisterBarsDemo();
   RegisterServicesTestScene();
   // Projectiles register with the dispatcher wherever the game starts (--scene too).
   UpdateController::EnsureOnSceneLoads();
