@@ -23,6 +23,7 @@ void RegisterHumanoidDemo();
 void RegisterEffectsDemo();
 void RegisterBarsDemo();
 void RegisterServicesTestScene();
+void RegisterPlayScenes();
 
 void RegisterAll() {
   // Clips first: the sound catalogue names them.
@@ -44,6 +45,7 @@ void RegisterAll() {
   RegisterEffectsDemo();
   RegisterBarsDemo();
   RegisterServicesTestScene();
+  RegisterPlayScenes();
   // Projectiles register with the dispatcher wherever the game starts (--scene too).
   UpdateController::EnsureOnSceneLoads();
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "frame/ads/AdvertyManager.h"
+#include "sandbox/PlayController.h"
 
 using engine::Log;
 using engine::Time;
@@ -98,6 +99,8 @@ engine::Task<> Loader::LoadSceneLevel(std::string name, std::function<void()> ac
   }
   handle.SetAllowSceneActivation(true);
   co_await engine::WaitDone(handle);
+  // A play scene is ready once its play controller exists.
+  co_await engine::WaitUntil([] { return PlayController::instance.Get() != nullptr; });
   co_await engine::Delay(200);
   if (ac) ac();
   loading_ = false;
