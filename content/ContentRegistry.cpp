@@ -1,5 +1,6 @@
 #include "content/ContentRegistry.h"
 
+#include "content/art/ItemIcons.h"
 #include "content/audio/SoundBank.h"
 #include "content/prefabs/EffectTemplates.h"
 #include "content/prefabs/OutlineMaterials.h"
@@ -20,6 +21,8 @@ void RegisterFirstScene();
 void RegisterHumanoidDemo();
 void RegisterEffectsDemo();
 void RegisterServicesTestScene();
+void RegisterPlayScenes();
+void RegisterCatalogueDemo();
 
 void RegisterAll() {
   // Clips first: the sound catalogue names them.
@@ -29,6 +32,8 @@ void RegisterAll() {
   RegisterSoundPrefab(assets);
   RegisterEffects();
   RegisterOutlineMaterials();
+  // Icons before the configuration: its items name them.
+  art::RegisterItemIcons(assets);
   ConfigSO::Register(assets);
   PoolTemplates::Register(assets);
   RegisterSandboxTemplates();
@@ -38,6 +43,8 @@ void RegisterAll() {
   RegisterHumanoidDemo();
   RegisterEffectsDemo();
   RegisterServicesTestScene();
+  RegisterPlayScenes();
+  RegisterCatalogueDemo();
   // Projectiles register with the dispatcher wherever the game starts (--scene too).
   UpdateController::EnsureOnSceneLoads();
 }
