@@ -125,7 +125,8 @@ struct BodyHandle {
   void SetPose(const btTransform& pose) { rb->setWorldTransform(pose * principal); }
 };
 
-// One touching collider pair of the step.
+// One touching pair of the step: of bodies (a static collider on its own counting as one) for
+// collisions, of colliders for triggers.
 struct PairKey {
   uint64_t a = 0, b = 0;
   bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
@@ -194,6 +195,8 @@ struct WorldImpl {
   std::vector<ContactPair> current;
   std::vector<ContactEvent> events;
   Collision scratch;  // what handlers receive, refilled for each call
+  std::vector<Collider*> scratchColliders;
+  std::vector<SceneObject*> scratchObjects;
 
   // --- Membership (called by the components) --------------------------------------------------
   void AddBody(RigidBody* body);
