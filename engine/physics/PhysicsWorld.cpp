@@ -14,6 +14,7 @@
 #include "engine/physics/detail/SolidCapsuleShape.h"
 #include "engine/physics/detail/WorldImpl.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -22,7 +23,42 @@ using namespace physics_detail;
 // --- The system ------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<WorldImpl>()) {}
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+  if (Runtime* rt = Runtime::TryCurrent())
+    if (auto* r = rt->FindSystem<RenderSystem>()) r->SetRenderPoseSource(nullptr);
+}
+
+void PhysicsWorld::OnRender() {
+  drawn_.clear();
+  Runtime& rt = Runtime::Current();
+  if (auto* r = rt.FindSystem<RenderSystem>()) r->SetRenderPoseSource(this);
+  const TimeState& time = rt.time();
+  if (time.fixedDeltaTime <= 0) return;
+  float alpha = std::clamp(float(time.fixedAccumulator / time.fixedDeltaTime), 0.0f, 1.0f);
+  auto matrix = [](const btTransform& p) {
+    return glm::translate(Mat4(1), ToGlm(p.getOrigin())) * glm::mat4_cast(ToGlm(p.getRotation()));
+  };
+  for (auto& h : impl_->bodies) {
+    BodyHandle* b = h.get();
+    const Transform& t = b->body->transform();
+    if (t.version() != b->steppedVersion || b->body->isKinematic()) continue;
+    btTransform from = b->stepFrom, to = b->stepTo;
+    if (from.getOrigin() == to.getOrigin() && from.getRotation() == to.getRotation()) continue;
+    // One step behind, so the pose shown is always one the simulation passed through.
+    btTransform at(from.getRotation().slerp(to.getRotation(), alpha), from.getOrigin().lerp(to.getOrigin(), alpha));
+    drawn_.emplace_back(&t, matrix(at) * glm::inverse(matrix(to)));
+  }
+  std::sort(drawn_.begin(), drawn_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+}
+
+Mat4 PhysicsWorld::DrawnMatrix(const Transform& t) const {
+  if (!drawn_.empty())
+    for (const Transform* p = &t; p; p = p->parent()) {
+      auto it = std::lower_bound(drawn_.begin(), drawn_.end(), p, [](const auto& e, const Transform* k) { return e.first < k; });
+      if (it != drawn_.end() && it->first == p) return it->second * t.localToWorldMatrix();
+    }
+  return t.localToWorldMatrix();
+}
 
 void PhysicsWorld::OnFixedStep() { impl_->Step(); }
 void PhysicsWorld::Step() { impl_->Step(); }
@@ -687,6 +723,7 @@ void WorldImpl::SyncBeforeStep() {
       b->hasMovePosition = b->hasMoveRotation = false;
       b->teleport = true;  // written back after the step
     }
+    b->stepFrom = rb->getWorldTransform();
     if (b->body->isKinematic()) {
       btVector3 lin, ang;
       btTransformUtil::calculateVelocity(rb->getInterpolationWorldTransform(), rb->getWorldTransform(), kFixedStep,
@@ -721,11 +758,14 @@ void WorldImpl::WriteAfterStep() {
     b->body->transform().SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
     any = true;
   }
-  if (!any) return;
   // The colliders moved with their bodies, not within them.
   for (BodyHandle* b : writeOrder) {
-    b->writtenVersion = b->body->transform().version();
-    for (ColliderHandle* c : b->children) c->seenVersion = c->collider->transform().version();
+    if (any) {
+      b->writtenVersion = b->body->transform().version();
+      for (ColliderHandle* c : b->children) c->seenVersion = c->collider->transform().version();
+    }
+    b->stepTo = b->rb->getWorldTransform();
+    b->steppedVersion = b->body->transform().version();
   }
 }
 

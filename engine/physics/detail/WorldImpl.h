@@ -119,6 +119,11 @@ struct BodyHandle {
   btVector3 restCentre{0, 0, 0};
   btQuaternion restRotation = btQuaternion::getIdentity();
   btVector3 extents{0, 0, 0};  // of the box round the shape about the centre of mass
+  // The Bullet pose before and after the last step, and the transform's version after it: drawn
+  // in between while nothing else has moved the transform since.
+  btTransform stepFrom = btTransform::getIdentity();
+  btTransform stepTo = btTransform::getIdentity();
+  unsigned long long steppedVersion = ~0ull;
 
   // The transform's pose as Bullet has it, and setting it.
   btTransform Pose() const { return rb->getWorldTransform() * principalInverse; }
