@@ -3,8 +3,8 @@
 // step. Prints both, their ratio and the share of bodies asleep.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,44 +66,38 @@ Heap& TheHeap() {
 }
 
 double gAsleep = 0;
+double gMs[2] = {0, 0};  // mean ms per step: at rest, awake
 
 void CorpseHeapStep(benchmark::State& state) {
   Heap& heap = TheHeap();
   bool awake = state.range(0) != 0;
+  double total = 0;
+  long steps = 0;
   for (auto _ : state) {
     if (awake) {
       state.PauseTiming();
       heap.WakeAll();
       state.ResumeTiming();
     }
+    auto start = std::chrono::steady_clock::now();
     heap.runtime->RunFrame(kStep);
+    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ++steps;
   }
+  gMs[awake ? 1 : 0] = steps ? total / static_cast<double>(steps) : 0;
   if (!awake) gAsleep = heap.AsleepShare();
   state.counters["asleep"] = heap.AsleepShare();
 }
 
 BENCHMARK(CorpseHeapStep)->Arg(1)->Arg(0)->ArgName("awake")->Iterations(300)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (auto& r : runs)
-      if (r.run_type == Run::RT_Iteration) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> ms;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto awake = reporter.ms.find("CorpseHeapStep/awake:1/iterations:300");
-  auto rest = reporter.ms.find("CorpseHeapStep/awake:0/iterations:300");
-  if (awake != reporter.ms.end() && rest != reporter.ms.end())
+  benchmark::RunSpecifiedBenchmarks();
+  if (gMs[0] > 0 && gMs[1] > 0)
     std::printf("\n%d corpses: awake %.3f ms/step, at rest %.3f ms/step (%.1f%%), %.0f%% of bodies asleep\n", kCorpses,
-                awake->second, rest->second, 100 * rest->second / awake->second, 100 * gAsleep);
+                gMs[1], gMs[0], 100 * gMs[0] / gMs[1], 100 * gAsleep);
   return 0;
 }
