@@ -115,7 +115,9 @@ void WorldImpl::MakeConstraint(JointHandle* j, BodyHandle* own, BodyHandle* conn
       c->setLimit(3 + axis, low, high);
       c->setBounce(3 + axis, std::clamp(bounce, 0.0f, 1.0f));
     };
-    float lx = Rad(cj->lowAngularXLimit().limit), hx = Rad(cj->highAngularXLimit().limit);
+    // Bullet's limit rows measure the twist about x the other way round from the drive's
+    // target rotation; the joint's limits are in the target's sense.
+    float lx = -Rad(cj->highAngularXLimit().limit), hx = -Rad(cj->lowAngularXLimit().limit);
     angular(0, std::min(lx, hx), std::max(lx, hx),
             std::max(cj->lowAngularXLimit().bounciness, cj->highAngularXLimit().bounciness));
     float ly = Rad(std::min(std::fabs(cj->angularYLimit().limit), 89.0f));

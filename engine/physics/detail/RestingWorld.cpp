@@ -31,9 +31,9 @@ void RestingWorld::updateActivationState(btScalar timeStep) {
     const btTransform& pose = body->getWorldTransform();
     bool slow = body->getLinearVelocity().length2() < body->getLinearSleepingThreshold() * body->getLinearSleepingThreshold() &&
                 body->getAngularVelocity().length2() < body->getAngularSleepingThreshold() * body->getAngularSleepingThreshold();
-    bool still = slow;
     bool hanging = !std::binary_search(supported_.begin(), supported_.end(), body->getIslandTag());
-    if (still && h && hanging) {
+    bool still = slow;
+    if (h && (hanging ? slow : !slow)) {
       // How far any point of the body has got: the centre's way plus the turn times its arm.
       btQuaternion dq = h->restRotation.inverse() * pose.getRotation();
       btScalar turn = dq.getAngleShortestPath();
@@ -41,7 +41,10 @@ void RestingWorld::updateActivationState(btScalar timeStep) {
       btScalar arm2 = 0;
       for (int k = 0; k < 3; ++k) arm2 += (1 - axis[k] * axis[k]) * h->extents[k] * h->extents[k];
       btScalar moved = (pose.getOrigin() - h->restCentre).length() + turn * std::sqrt(arm2);
-      still = moved < kRestDistance && turn < kRestAngle;
+      // A hanging body must also keep its pose; a supported one that trembles against its
+      // limits and contacts without getting anywhere rests as well.
+      btScalar reach = hanging ? 1 : kTrembleReach;
+      still = moved < kRestDistance * reach && turn < kRestAngle * reach;
     }
     if (still) {
       body->setDeactivationTime(body->getDeactivationTime() + timeStep);
