@@ -71,6 +71,9 @@ double gMs[2] = {0, 0};  // mean ms per step: at rest, awake
 void CorpseHeapStep(benchmark::State& state) {
   Heap& heap = TheHeap();
   bool awake = state.range(0) != 0;
+  // Woken by an earlier case, the heap first settles again.
+  if (!awake)
+    for (int f = 0; f < 250; ++f) heap.runtime->RunFrame(kStep);
   double total = 0;
   long steps = 0;
   for (auto _ : state) {

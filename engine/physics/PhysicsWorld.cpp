@@ -540,6 +540,9 @@ void WorldImpl::Place(ColliderHandle* c) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (col->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     c->object->setCollisionFlags(flags);
+    // A static collider counts as asleep, so Bullet skips its pairs with sleeping bodies (the
+    // ground under a heap at rest); a trigger stays awake to keep seeing what sleeps inside it.
+    if (!col->isTrigger()) c->object->setActivationState(ISLAND_SLEEPING);
     c->info.body = home;
     c->info.single = c;
     c->object->setUserPointer(&c->info);

@@ -16,6 +16,7 @@ void RestingWorld::updateActivationState(btScalar timeStep) {
       if (o->getIslandTag() >= 0 && !o->isStaticOrKinematicObject()) supported_.push_back(o->getIslandTag());
   }
   std::sort(supported_.begin(), supported_.end());
+  islands_.assign(islands_.size(), Island{});
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     int state = body->getActivationState();
@@ -55,14 +56,33 @@ void RestingWorld::updateActivationState(btScalar timeStep) {
         h->restRotation = pose.getRotation();
       }
     }
-    if (body->getDeactivationTime() > kTimeToRest) {
-      if (body->isStaticOrKinematicObject())
-        body->setActivationState(ISLAND_SLEEPING);
-      else if (state == ACTIVE_TAG)
-        body->setActivationState(WANTS_DEACTIVATION);
+    bool rests = body->getDeactivationTime() > kTimeToRest;
+    if (rests && body->isStaticOrKinematicObject()) {
+      body->setActivationState(ISLAND_SLEEPING);
+    } else if (rests) {
+      if (state == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
     } else {
       body->setActivationState(ACTIVE_TAG);
     }
+    int tag = body->getIslandTag();
+    if (tag >= 0 && !hanging) {
+      if (static_cast<size_t>(tag) >= islands_.size()) islands_.resize(static_cast<size_t>(tag) + 1);
+      Island& is = islands_[static_cast<size_t>(tag)];
+      ++is.bodies;
+      is.resting += rests;
+      is.allSlow = is.allSlow && slow;
+    }
+  }
+  // Bullet sleeps an island whole, so in a heap of many bodies one that creeps keeps all awake.
+  // A supported island that mostly rests and in which nothing is quicker than the sleeping
+  // speeds is at rest: its few creeping bodies sleep with it.
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    int tag = body->getIslandTag();
+    if (tag < 0 || static_cast<size_t>(tag) >= islands_.size() || body->getActivationState() != ACTIVE_TAG) continue;
+    const Island& is = islands_[static_cast<size_t>(tag)];
+    if (is.bodies >= kCrowdedIsland && is.allSlow && is.resting >= kRestingShare * static_cast<btScalar>(is.bodies))
+      body->setActivationState(WANTS_DEACTIVATION);
   }
 }
 

@@ -5,7 +5,7 @@
 // time, so a slow swing is not frozen at its turning point. A supported body that is quicker than
 // that but only trembles in place (light hands and feet caught between their joint limits and the
 // ground) rests too once it has kept near one pose all that time. An island sleeps when all its
-// bodies rest.
+// bodies rest, or, in a heap of many, when most rest and the rest only creep.
 #include <btBulletDynamicsCommon.h>
 
 #include <vector>
@@ -18,6 +18,8 @@ class RestingWorld : public btDiscreteDynamicsWorld {
   static constexpr btScalar kRestAngle = 0.035f;    // radians, 2 degrees
   static constexpr btScalar kTrembleReach = 3;     // times the above, for a supported body
   static constexpr btScalar kTimeToRest = 1.0f;     // seconds
+  static constexpr int kCrowdedIsland = 30;        // bodies; a smaller island sleeps body by body
+  static constexpr btScalar kRestingShare = 0.9f;  // of a crowded island's bodies
   static constexpr btScalar kSleepLinearSpeed = 0.5f;   // m/s
   static constexpr btScalar kSleepAngularSpeed = 1.0f;  // rad/s
 
@@ -27,7 +29,13 @@ class RestingWorld : public btDiscreteDynamicsWorld {
   void updateActivationState(btScalar timeStep) override;
 
  private:
-  std::vector<int> supported_;  // island tags of islands with a contact, sorted
+  struct Island {
+    int bodies = 0;
+    int resting = 0;
+    bool allSlow = true;
+  };
+  std::vector<int> supported_;
+  std::vector<Island> islands_;  // supported islands by tag, counted afresh each step  // island tags of islands with a contact, sorted
 };
 
 }  // namespace engine::physics_detail
