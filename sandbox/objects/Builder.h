@@ -16,6 +16,8 @@ class Builder : public Objector, public IDragable {
   void Awake() override;
   // The base set-up; the object stays a free, draggable body.
   void SetUp(ItemData* item) override;
+  // A dead builder object makes no sound and stays where it is.
+  void OnDead() override {}
 
   void StartDrag() override;
   void OnDrag(const engine::Vec3& target, const engine::Vec3& offset) override;
