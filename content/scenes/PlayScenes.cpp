@@ -310,11 +310,11 @@ void TouchControls() {
   play->pointRb = rb;
   play->pointJoint = point->AddComponent<PointJoint>();
 
-  auto* powerObj = SceneObject::Create("Power");
+  // The finger power's object; its component takes control slot 1 once the power exists.
+  SceneObject::Create("Power");
   auto* builder = SceneObject::Create("BuildBlockTouch")->AddComponent<BuildBlockTouch>();
   auto* touch = SceneObject::Create("TouchController")->AddComponent<TouchController>();
   touch->controls = {play, nullptr, builder};
-  (void)powerObj;
 }
 
 void BuildPlayScene(const Palette& p) {
