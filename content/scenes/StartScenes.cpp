@@ -2,7 +2,9 @@
 // scene with the services that live for the whole run, and the home scene (built in its own
 // file).
 #include "content/scenes/HomeScene.h"
+#include "content/scenes/SandboxServices.h"
 #include "content/scenes/UiBuild.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -60,27 +62,6 @@ void BuildLoaderOverlay() {
   loader->loadImg = ui::ProgressBar("Bar", root, {0, -40}, {760, 40}, kYellow);
 }
 
-// The sandbox's services. The game controller comes before the save manager, whose record
-// is completed from the same configuration.
-void BuildSandboxServices() {
-  auto config = Resources::Load<ConfigSO>("config");
-  auto* controller = SceneObject::Create("GameController")->AddComponent<GameController>();
-  controller->config = config;
-  controller->outlineMatTemp = Resources::Load<Material>("Materials/Outline_NormalMesh");
-  SceneObject::Create("SaveManager")->AddComponent<SaveManager>()->config = config;
-
-  // The pools take their templates before they wake (at the end of the scene's build).
-  auto templates = Resources::Load<PoolTemplates>("PoolTemplates");
-  auto* objects = SceneObject::Create("ObjectorPooling")->AddComponent<ObjectorPooling>();
-  auto* projectiles = SceneObject::Create("ProjectilePooling")->AddComponent<ProjectilePooling>();
-  auto* tools = SceneObject::Create("ToolPooling")->AddComponent<ToolPooling>();
-  if (templates) {
-    templates->Apply(*objects);
-    templates->Apply(*projectiles);
-    templates->Apply(*tools);
-  }
-}
-
 void BuildLoadingScene(Scene&) {
   ui::MainCamera(kBackdrop);
   RectTransform* root = ui::MakeCanvas("Canvas");
@@ -104,6 +85,28 @@ void BuildLoadingScene(Scene&) {
 }
 
 }  // namespace
+
+// The sandbox's services. The game controller comes before the save manager, whose record
+// is completed from the same configuration.
+void BuildSandboxServices() {
+  using namespace engine;
+  auto config = Resources::Load<ConfigSO>("config");
+  auto* controller = SceneObject::Create("GameController")->AddComponent<GameController>();
+  controller->config = config;
+  controller->outlineMatTemp = Resources::Load<Material>("Materials/Outline_NormalMesh");
+  SceneObject::Create("SaveManager")->AddComponent<SaveManager>()->config = config;
+
+  // The pools take their templates before they wake (at the end of the scene's build).
+  auto templates = Resources::Load<PoolTemplates>("PoolTemplates");
+  auto* objects = SceneObject::Create("ObjectorPooling")->AddComponent<ObjectorPooling>();
+  auto* projectiles = SceneObject::Create("ProjectilePooling")->AddComponent<ProjectilePooling>();
+  auto* tools = SceneObject::Create("ToolPooling")->AddComponent<ToolPooling>();
+  if (templates) {
+    templates->Apply(*objects);
+    templates->Apply(*projectiles);
+    templates->Apply(*tools);
+  }
+}
 
 void RegisterStartScenes() {
   auto& scenes = Runtime::Current().scenes();
