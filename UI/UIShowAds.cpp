@@ -11,7 +11,12 @@
 void UIShowAds::SetUp(ItemData* offered) {
   item = offered;
   identity_ = {};
-  if (itemIcon) itemIcon->SetSprite(offered ? offered->iconTexture : nullptr);
+  if (itemIcon) {
+    auto icon = offered ? offered->iconTexture : nullptr;
+    itemIcon->SetSprite(icon);
+    // An item without an icon shows what lies behind the icon rather than a blank tile.
+    itemIcon->gameObject()->SetActive(icon != nullptr);
+  }
   Show();
 }
 

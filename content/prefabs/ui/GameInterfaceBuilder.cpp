@@ -45,6 +45,7 @@ UIShowAds* BuildUnlockOffer(const ScreenSprites& s, RectTransform* canvas) {
   offer->moveToLastSiblingOnShow = true;
   ui::Label("Title", card, {0, 240}, {880, 80}, "Unlock for free!", 52, true);
   ui::RoundedPanel(s, "IconTile", card, {0, 40}, {260, 260}, Math::ColorFromHex(0xE9EEF6));
+  Picture("Padlock", card, {0, 40}, {120, 120}, s.padlock, Math::ColorFromHex(0x8893A8));
   Image* icon = Picture("ItemIcon", card, {0, 40}, {220, 220}, nullptr);
   icon->SetPreserveAspect(true);
   offer->itemIcon = icon;
