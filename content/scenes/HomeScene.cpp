@@ -107,7 +107,8 @@ void BuildHomeScene(Scene&) {
 
   ui::Label("Pick", root, {0, 330}, {1000, 60}, "Choose a map", 40, true);
   // The menu: a row of tiles centred on the screen.
-  RectTransform* row = ui::Element("Maps", root, {0, 20}, {1800, kTileSize.y + 40});
+  // Narrow enough for a 4:3 tablet (about 1660 units across at the reference scale).
+  RectTransform* row = ui::Element("Maps", root, {0, 20}, {1560, kTileSize.y + 40});
   auto* layout = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
   layout->SetSpacing(64);
   layout->SetChildAlignment(TextAnchor::MiddleCenter);

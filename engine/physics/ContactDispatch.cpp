@@ -240,9 +240,11 @@ void WorldImpl::DispatchContacts() {
           if (!p.a || !p.b || !o->IsAlive()) break;
           Component* c = o->components()[i].get();
           if (!CanHear(c)) continue;
-          if (e.phase == ContactPhase::Enter) c->OnCollisionEnter(col);
-          else if (e.phase == ContactPhase::Stay) c->OnCollisionStay(col);
-          else c->OnCollisionExit(col);
+          Guarded(c, "contact callback", [&] {
+            if (e.phase == ContactPhase::Enter) c->OnCollisionEnter(col);
+            else if (e.phase == ContactPhase::Stay) c->OnCollisionStay(col);
+            else c->OnCollisionExit(col);
+          });
         }
       }
     }
