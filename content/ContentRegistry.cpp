@@ -1,6 +1,7 @@
 #include "content/ContentRegistry.h"
 
 #include "content/art/ItemIcons.h"
+#include "content/art/ControlIcons.h"
 #include "content/audio/SoundBank.h"
 #include "content/prefabs/EffectTemplates.h"
 #include "content/prefabs/OutlineMaterials.h"
@@ -11,6 +12,7 @@
 #include "frame/GameUtility.h"
 #include "frame/SoundPrefab.h"
 #include "frame/UpdateController.h"
+#include "sandbox/CombatSystem/ActionControlSO.h"
 #include "sandbox/GameData/ConfigSO.h"
 #include "sandbox/PoolTemplates.h"
 
@@ -20,6 +22,7 @@ void RegisterStartScenes();
 void RegisterFirstScene();
 void RegisterHumanoidDemo();
 void RegisterEffectsDemo();
+void RegisterBarsDemo();
 void RegisterServicesTestScene();
 void RegisterPlayScenes();
 void RegisterCatalogueDemo();
@@ -34,6 +37,8 @@ void RegisterAll() {
   RegisterOutlineMaterials();
   // Icons before the configuration: its items name them.
   art::RegisterItemIcons(assets);
+  art::RegisterControlSprites();
+  ActionControlSO::Register(assets);
   ConfigSO::Register(assets);
   PoolTemplates::Register(assets);
   RegisterSandboxTemplates();
@@ -42,6 +47,7 @@ void RegisterAll() {
   RegisterFirstScene();
   RegisterHumanoidDemo();
   RegisterEffectsDemo();
+  RegisterBarsDemo();
   RegisterServicesTestScene();
   RegisterPlayScenes();
   RegisterCatalogueDemo();

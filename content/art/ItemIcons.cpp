@@ -92,11 +92,11 @@ class Canvas {
 
   std::shared_ptr<engine::Sprite> Sprite(const std::string& name) const {
     std::vector<uint8_t> bytes(px_.size() * 4);
-    // Rows are stored top first; the canvas is y up.
+    // Rows are stored bottom first, like the canvas.
     for (int j = 0; j < n_; ++j)
       for (int i = 0; i < n_; ++i) {
         const Color& p = px_[static_cast<size_t>(j * n_ + i)];
-        uint8_t* b = &bytes[static_cast<size_t>(((n_ - 1 - j) * n_ + i) * 4)];
+        uint8_t* b = &bytes[static_cast<size_t>((j * n_ + i) * 4)];
         for (int k = 0; k < 4; ++k) b[k] = static_cast<uint8_t>(std::lround(std::clamp(p[k], 0.0f, 1.0f) * 255));
       }
     auto tex = engine::Texture2D::Create(n_, n_, bytes.data());

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "UI/UIButtonSpawnObject.h"
+#include "UI/UIButtonTypeObject.h"
 #include "content/scenes/UiBuild.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"

@@ -39,7 +39,7 @@ constexpr float kScreenH = 1080;
 constexpr float kColumnW = 140;
 constexpr float kListW = 428;
 constexpr float kArrowW = 64;
-constexpr float kTile = 120;
+constexpr float kTile = 116;
 constexpr float kTitleH = 40;
 
 Color Hex(uint32_t rgb, float a = 1) { return Math::ColorFromHex(rgb, a); }
@@ -127,7 +127,7 @@ SceneObject* BuildItemButton(Transform* parent, const std::shared_ptr<Sprite>& b
 // A group row: child 0 the group's title, child 1 the grid of its item buttons.
 SceneObject* BuildRow(Transform* parent) {
   RectTransform* rt = SceneObject::Create("Row", parent)->AddComponent<RectTransform>();
-  rt->SetSizeDelta({kListW - 40, 200});
+  rt->SetSizeDelta({kListW - 60, 200});
   auto* layout = rt->gameObject()->AddComponent<VerticalLayoutGroup>();
   layout->SetSpacing(6);
   layout->SetChildControlSize(true, true);
@@ -141,7 +141,7 @@ SceneObject* BuildRow(Transform* parent) {
   RectTransform* grid = Element("Items", rt, {0, 0}, {kListW - 40, kTile + kTitleH});
   auto* g = grid->gameObject()->AddComponent<GridLayoutGroup>();
   g->SetCellSize({kTile, kTile + kTitleH});
-  g->SetSpacing({14, 12});
+  g->SetSpacing({10, 12});
   g->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount, 3);
   return rt->gameObject();
 }
@@ -224,7 +224,7 @@ UIPlay* BuildPlayScreen(RectTransform* canvas) {
   content->SetAnchors({0, 1}, {1, 1});
   content->SetPivot({0.5f, 1});
   auto* rows = content->gameObject()->AddComponent<VerticalLayoutGroup>();
-  rows->SetPadding({12, 12, 10, 24});
+  rows->SetPadding({8, 8, 10, 24});
   rows->SetSpacing(14);
   rows->SetChildControlSize(true, true);
   rows->SetChildForceExpand(true, false);
