@@ -5,7 +5,6 @@
 
 #include "UI/RatePanel.h"
 #include "UI/UIButtonSpawnObject.h"
-#include "UI/UIButtonTypeObject.h"
 #include "UI/UIControlAction.h"
 #include "UI/UIGame.h"
 #include "UI/UIPlay.h"
@@ -248,7 +247,7 @@ void PlayController::Spawn(UIButtonSpawnObject* button, const Vec3& position) {
   CheckRate();
   if (SoundManager* sm = SoundManager::Instance()) sm->PlaySFX(SFX::spawnSFX, 1, 0);
 
-  ItemIdentity id = IdentityOf(*button);
+  ItemIdentity id = button->SpawnIdentity();
   ObjectorPooling* pool = ObjectorPooling::instance.Get();
   ObjectorParent* container = pool ? pool->Get(id) : nullptr;
   if (!container) return;
@@ -266,16 +265,6 @@ void PlayController::Spawn(UIButtonSpawnObject* button, const Vec3& position) {
   }
 }
 
-ItemIdentity PlayController::IdentityOf(const UIButtonSpawnObject& button) {
-  ItemIdentity id;
-  TypeObject own = button.itemData ? button.itemData->type : TypeObject::human;
-  UIPlay* play = UIPlay::instance.Get();
-  UIButtonTypeObject* category = play ? play->selectedBtn.Get() : nullptr;
-  id.category = own == TypeObject::blockBuilder || !category ? own : category->type;
-  id.groupKey = button.s;
-  id.index = button.index;
-  return id;
-}
 
 void PlayController::SpawnTool(const Vec3& position) {
   UIButtonSpawnObject* button = SelectedButton();

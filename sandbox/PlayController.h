@@ -14,7 +14,6 @@
 #include "engine/physics/PointJoint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Ray.h"
-#include "sandbox/GameData/ItemIdentity.h"
 #include "sandbox/ITouchControl.h"
 
 class ActionEntity;
@@ -69,9 +68,6 @@ class PlayController : public engine::Component, public ITouchControl {
   void Deactive();
 
   void Awake() override;
-
-  // The catalogue identity a tap with this button spawns.
-  static ItemIdentity IdentityOf(const UIButtonSpawnObject& button);
 
  private:
   engine::Ray PointerRay() const;

@@ -17,7 +17,6 @@
 #include "UI/UIPlay.h"
 #include "sandbox/CameraController.h"
 #include "sandbox/CombatSystem/ActionEntity.h"
-#include "sandbox/PlayController.h"
 #include "sandbox/GameController.h"
 #include "sandbox/GameData/SaveManager.h"
 #include "sandbox/ObjectorPooling.h"
@@ -82,7 +81,7 @@ Json SandboxStateDump::PlayState() {
   UIPlay* play = UIPlay::instance.Get();
   Json selectedItem = nullptr;
   if (UIButtonSpawnObject* button = play ? play->selectedSpawnBtn.Get() : nullptr) {
-    ItemIdentity id = PlayController::IdentityOf(*button);
+    ItemIdentity id = button->SpawnIdentity();
     selectedItem = Json{{"category", TypeObjectName(id.category)}, {"group", id.groupKey}, {"index", id.index}};
   }
   Json openCategory = nullptr;

@@ -32,6 +32,7 @@
 #include "sandbox/PlayController.h"
 #include "sandbox/TouchController.h"
 #include "sandbox/items/BuildBlockTouch.h"
+#include "sandbox/items/Power.h"
 
 namespace content {
 
@@ -310,11 +311,10 @@ void TouchControls() {
   play->pointRb = rb;
   play->pointJoint = point->AddComponent<PointJoint>();
 
-  // The finger power's object; its component takes control slot 1 once the power exists.
-  SceneObject::Create("Power");
+  auto* power = SceneObject::Create("Power")->AddComponent<Power>();
   auto* builder = SceneObject::Create("BuildBlockTouch")->AddComponent<BuildBlockTouch>();
   auto* touch = SceneObject::Create("TouchController")->AddComponent<TouchController>();
-  touch->controls = {play, nullptr, builder};
+  touch->controls = {play, power, builder};
 }
 
 void BuildPlayScene(const Palette& p) {

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "sandbox/CombatSystem/ActionEntity.h"
 #include "sandbox/GameController.h"
+#include "sandbox/objects/BodyDrag.h"
 #include "sandbox/objects/Objector.h"
 
 void DragableBody::OnDrag(const engine::Vec3& target, const engine::Vec3&) {
@@ -34,12 +35,5 @@ void DragableBody::ApplyDamagePos(const engine::Vec3& force, const engine::Vec3&
 }
 
 void DragableBody::PlaceBody(const engine::Vec3& target) {
-  engine::RigidBody* body = rb.Get();
-  if (!body) return;
-  body->SetPosition(target);
-  body->transform().SetPosition(target);
-}
-
-void DragableBody::FlattenZ(engine::RigidBody* body) {
-  if (body) body->SetVelocityAxis(2, 0);
+  if (rb) body_drag::StepPausing(rb.Get(), &rb->transform(), target);
 }

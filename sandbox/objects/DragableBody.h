@@ -37,8 +37,6 @@ class DragableBody : public engine::Component, public IDragable {
   virtual engine::RigidBody* PulledBody() { return rb.Get(); }
   // Teleports `rb` and its transform to the target.
   void PlaceBody(const engine::Vec3& target);
-  // Keeps x and y of the body's velocity, drops z.
-  static void FlattenZ(engine::RigidBody* body);
 
  private:
   StepForce push_;

@@ -2,6 +2,7 @@
 
 #include "engine/ragdoll/Puppet.h"
 #include "engine/ragdoll/PuppetBehaviour.h"
+#include "sandbox/objects/BodyDrag.h"
 #include "sandbox/PlayController.h"
 #include "sandbox/objects/Objector.h"
 
@@ -39,12 +40,12 @@ void DragableObj::OnUpdateCacheVel() {
 void DragableObj::EndDrag() {
   if (!isDragging) return;
   isDragging = false;
-  FlattenZ(rb.Get());
+  body_drag::End(rb.Get());
   // A thrown character stays in the play plane: every body of its ragdoll, not only the held one.
   Objector* o = objector.Get();
   engine::Transform* container = o && o->trans ? o->trans->parent() : nullptr;
   if (!container) return;
   if (!container->gameObject()->GetComponentInChildren<engine::Puppet>()) return;
   for (engine::RigidBody* body : container->gameObject()->GetComponentsInChildren<engine::RigidBody>())
-    FlattenZ(body);
+    body_drag::End(body);
 }

@@ -1,5 +1,7 @@
 #include "sandbox/objects/DragableObjSpecial.h"
 
+#include "sandbox/objects/BodyDrag.h"
+
 void DragableObjSpecial::SetUp(Objector* owner) {
   objector = owner;
   rb = GetComponent<engine::RigidBody>();
@@ -12,5 +14,5 @@ void DragableObjSpecial::OnDragPausing(const engine::Vec3& target, const engine:
 void DragableObjSpecial::EndDrag() {
   if (!isDragging) return;
   isDragging = false;
-  FlattenZ(rb.Get());
+  body_drag::End(rb.Get());
 }

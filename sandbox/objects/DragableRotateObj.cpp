@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "sandbox/CombatSystem/ActionEntity.h"
 #include "sandbox/PlayController.h"
+#include "sandbox/objects/BodyDrag.h"
 #include "sandbox/objects/Objector.h"
 
 Objector* DragableRotateObj::objector() {
@@ -16,15 +17,12 @@ Objector* DragableRotateObj::objector() {
 void DragableRotateObj::StartDrag() {
   if (Objector* o = objector()) o->OnObjectorDrag();
   isDragging = true;
-  if (PlayController* pc = PlayController::instance.Get())
-    if (pc->pointJoint) pc->pointJoint->SetConnectedBody(rb.Get());
+  body_drag::Start(rb.Get());
   lastDir = engine::Vec3(0);
 }
 
 void DragableRotateObj::OnDragPausing(const engine::Vec3& target, const engine::Vec3&) {
-  if (!isDragging || !rb) return;
-  rb->SetPosition(target);
-  rb->transform().SetPosition(target);
+  if (isDragging && rb) body_drag::StepPausing(rb.Get(), &rb->transform(), target);
 }
 
 void DragableRotateObj::OnUpdateCacheVel() {

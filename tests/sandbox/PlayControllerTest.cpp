@@ -8,7 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/EventSystem.h"
+#include "frame/GameUtility.h"
+#include "UI/UIButtonTypeObject.h"
 #include "sandbox/GameController.h"
 #include "sandbox/GameData/PrefInfo.h"
 #include "sandbox/ObjectorPooling.h"
@@ -52,7 +53,6 @@ TEST_F(PlayScene, TapSpawnsOnlyWhenQuickStillAndAnItemThatIsNoToolIsSelected) {
       {"nothing selected", {0, 0}, 0.1f, 0, false}, {"a tool selected", {0, 0}, 0.1f, 2, false},
   };
   Vec2 at = Screen({6, 2, 0});
-  Vec3 expected = RayPoint(at);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Deselect();
@@ -66,6 +66,7 @@ TEST_F(PlayScene, TapSpawnsOnlyWhenQuickStillAndAnItemThatIsNoToolIsSelected) {
     ASSERT_EQ(SpawnedCount(pool), before + (c.spawns ? 1 : 0));
     if (!c.spawns) continue;
     ObjectorParent* op = pool->Spawned().back();
+    Vec3 expected = RayPoint(at + c.move);  // where the finger lifted
     Vec3 p = op->transform().position();
     EXPECT_NEAR(p.x, expected.x, 1e-3f);
     EXPECT_NEAR(p.y, expected.y, 1e-3f);
@@ -78,7 +79,7 @@ TEST_F(PlayScene, TapSpawnsOnlyWhenQuickStillAndAnItemThatIsNoToolIsSelected) {
 
 TEST_F(PlayScene, BlockItemsAreFiledUnderTheBlockCategory) {
   Select(TypeObject::builder, "blocks", 0);
-  EXPECT_EQ(PlayController::IdentityOf(*item).ToString(), "blockBuilder_blocks_0");
+  EXPECT_EQ(item->SpawnIdentity().ToString(), "blockBuilder_blocks_0");
 }
 
 TEST_F(PlayScene, DragHangsTheBodyOnThePointAndReleaseLetsGo) {
@@ -132,10 +133,14 @@ TEST_F(PlayScene, OnlyThePressIsRefusedOverTheInterface) {
   content::ui::Panel("Panel", canvas, {0, 0}, {4000, 300}, engine::Color(0, 0, 0, 1));
   t.Frames(1);
   // A screen point over the panel and one above it.
-  engine::EventSystem& events = engine::EventSystem::current();
+  auto overInterface = [this](Vec2 at) {
+    input().QueuePointerMove(at);
+    t.Frames(1);
+    return GameUtility::IsPointerOverUIObject();
+  };
   Vec2 over{-1, -1};
-  for (float y = 0; y < 540 && over.x < 0; y += 5)
-    if (events.IsPointerOverUI({480, y})) over = {480, y};
+  for (float y = 0; y < 540 && over.x < 0; y += 10)
+    if (overInterface({480, y})) over = {480, y};
   ASSERT_GE(over.x, 0) << "the panel is on screen";
 
   Select(TypeObject::builder, "objects", 0);
@@ -146,7 +151,7 @@ TEST_F(PlayScene, OnlyThePressIsRefusedOverTheInterface) {
 
   Builder* crate = BuilderOf(Crate(0));
   Vec2 from = Screen(crate->rb->position());
-  ASSERT_FALSE(events.IsPointerOverUI(from));
+  ASSERT_FALSE(overInterface(from));
   input().QueuePointerDown(from);
   t.Frames(1);
   ASSERT_TRUE(crate->isDragging);
@@ -219,7 +224,7 @@ TEST_F(PlayScene, TheFirstHumanAndTheFirstGunOpenTheirTutorialPagesOnce) {
   EXPECT_TRUE(PrefInfo::IsControlTut());
   EXPECT_FALSE(PrefInfo::IsControlGun());
   // The gun's page: a gun-category button over a catalogue entry.
-  category->type = TypeObject::gun;
+  category->type = item->category = TypeObject::gun;
   pool->temps[TypeObject::gun]["red"] = {CrateTemplate()};
   pc->Spawn(item, {4, 1, 0});
   EXPECT_TRUE(PrefInfo::IsControlGun());

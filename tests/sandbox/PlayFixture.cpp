@@ -58,6 +58,7 @@ void PlayScene::Select(TypeObject type, const std::string& group, int index) {
   category->type = type;
   play->selectedBtn = category;
   item->itemData = config->GetItem(type, group, index);
+  item->category = type;
   item->s = group;
   item->index = index;
   play->selectedSpawnBtn = item;
