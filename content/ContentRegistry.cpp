@@ -1,5 +1,6 @@
 #include "content/ContentRegistry.h"
 
+#include "content/art/ItemIcons.h"
 #include "content/art/ControlIcons.h"
 #include "content/audio/SoundBank.h"
 #include "content/prefabs/EffectTemplates.h"
@@ -24,6 +25,7 @@ void RegisterEffectsDemo();
 void RegisterBarsDemo();
 void RegisterServicesTestScene();
 void RegisterPlayScenes();
+void RegisterCatalogueDemo();
 
 void RegisterAll() {
   // Clips first: the sound catalogue names them.
@@ -33,6 +35,8 @@ void RegisterAll() {
   RegisterSoundPrefab(assets);
   RegisterEffects();
   RegisterOutlineMaterials();
+  // Icons before the configuration: its items name them.
+  art::RegisterItemIcons(assets);
   art::RegisterControlSprites();
   ActionControlSO::Register(assets);
   ConfigSO::Register(assets);
@@ -46,6 +50,7 @@ void RegisterAll() {
   RegisterBarsDemo();
   RegisterServicesTestScene();
   RegisterPlayScenes();
+  RegisterCatalogueDemo();
   // Projectiles register with the dispatcher wherever the game starts (--scene too).
   UpdateController::EnsureOnSceneLoads();
 }

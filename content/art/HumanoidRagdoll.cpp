@@ -121,8 +121,8 @@ std::array<RigidBody*, kHumanoidBoneCount> HumanoidRagdoll::BuildBodies(
       j->SetSecondaryAxis(Vec3(0, 1, 0));
       for (int a = 0; a < 3; ++a) j->SetMotion(a, JointMotion::Locked);
       for (int a = 3; a < 6; ++a) j->SetMotion(a, JointMotion::Limited);
-      j->SetLowAngularXLimit(Limit(-design.bendHigh));
-      j->SetHighAngularXLimit(Limit(-design.bendLow));
+      j->SetLowAngularXLimit(Limit(design.bendLow));
+      j->SetHighAngularXLimit(Limit(design.bendHigh));
       j->SetAngularYLimit(Limit(design.twist));
       j->SetAngularZLimit(Limit(design.swing));
       j->SetEnableCollision(false);

@@ -211,12 +211,6 @@ void Parallax(const Palette& p, const std::shared_ptr<Material>& material, Scatt
         far.Add(*MeshBuilder::Sphere(rng.Range(16, 24), 18, 10), {x, -12, 0}, p.farLayer);
       for (float x = -span / 2; x < span / 2; x += rng.Range(12, 20))
         mid.Add(*MeshBuilder::Sphere(rng.Range(9, 13), 16, 10), {x, -7, 0}, p.midLayer);
-      for (float x = -span / 2; x < span / 2; x += rng.Range(20, 34)) {
-        // Round trees on the near hills.
-        float y = rng.Range(1.5f, 3.0f);
-        mid.Add(*MeshBuilder::Cylinder(0.3f, 2.5f, 6), {x, y, -3}, ColorFromHex(0x8C7A62));
-        mid.Add(*MeshBuilder::Sphere(1.6f, 10, 8), {x, y + 2.0f, -3}, ColorFromHex(0x7FAE72));
-      }
       break;
     case Skyline::Dunes:
       for (float x = -span / 2; x < span / 2; x += rng.Range(26, 40)) {
@@ -248,8 +242,13 @@ void Parallax(const Palette& p, const std::shared_ptr<Material>& material, Scatt
       sky.Add(*MeshBuilder::Sphere(rng.Range(1.6f, 2.8f), 12, 8), {x + static_cast<float>(i) * 2.2f - 3, y + rng.Range(-0.6f, 0.6f), 0},
               p.cloud);
   }
-  sky.Add(*MeshBuilder::Sphere(5, 20, 12), {-30, 30, 10}, p.sun);
-  Band("ParallaxClouds", {0, 0, 90}, {0.7f, 0.5f, 0}, sky, material);
+  SceneObject* clouds = Band("ParallaxClouds", {0, 0, 90}, {0.7f, 0.5f, 0}, sky, material);
+  // The sun or moon glows: unlit, so the light does not shade it.
+  PropMesh sun;
+  sun.Add(*MeshBuilder::Sphere(5, 20, 12), Vec3(0), p.sun);
+  auto glow = Material::Create("Unlit");
+  glow->SetColor(Color(1));
+  MeshObject("Sun", &clouds->transform(), sun, glow)->transform().SetLocalPosition({-30, 30, 10});
   Band("ParallaxFar", {0, kGroundTop, 55}, {0.45f, 0.25f, 0}, far, material);
   Band("ParallaxMid", {0, kGroundTop, 28}, {0.2f, 0.1f, 0}, mid, material);
 }

@@ -1,6 +1,7 @@
 // The scenes of the application frame: the bootstrap scene (first of the build), the loading
-// scene with the services that live for the whole run, and the home scene.
-#include "content/art/SolidBox.h"
+// scene with the services that live for the whole run, and the home scene (built in its own
+// file).
+#include "content/scenes/HomeScene.h"
 #include "content/scenes/SandboxServices.h"
 #include "content/scenes/UiBuild.h"
 #include "engine/render/MeshRenderer.h"
@@ -81,21 +82,6 @@ void BuildLoadingScene(Scene&) {
   BuildLoaderOverlay();
   auto* firebase = SceneObject::Create("FirebaseManager");
   firebase->AddComponent<FirebaseManager>()->remoteConfig = firebase->AddComponent<FirebaseRemoteConfig>();
-}
-
-void BuildHomeScene(Scene&) {
-  ui::MainCamera(Math::ColorFromHex(0x5B8FB9));
-  // The stage seen from the side, under the title: a ground strip with a darker lip.
-  content::SolidBox("Ground", {60, 6, 6}, Math::ColorFromHex(0x7FA86A))->transform().SetPosition({0, -3, 0});
-  content::SolidBox("Lip", {60, 0.15f, 0.3f}, Math::ColorFromHex(0x5E8A4E))->transform().SetPosition({0, 0.02f, -3});
-  RectTransform* root = ui::MakeCanvas("Canvas");
-  // The title at the top left, inside the safe margin; the screen's name under it.
-  Text* title = ui::Label("Title", root, {80, -60}, {1000, 90}, "zeph sandbox", 56, true);
-  ui::PinTo(title->rectTransform(), {0, 1});
-  title->SetAlignment(TextAnchor::MiddleLeft);
-  Text* subtitle = ui::Label("Subtitle", root, {80, -150}, {1000, 60}, "Home", 32, false);
-  ui::PinTo(subtitle->rectTransform(), {0, 1});
-  subtitle->SetAlignment(TextAnchor::MiddleLeft);
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ const ObjectInfo* InfoOf(const btCollisionObject* o) {
 
 bool IsDynamic(const ColliderHandle* c) { return c->body && !c->body->body->isKinematic(); }
 
+// Who a side of a contact is: its body, or a static collider on its own.
+uint64_t SideOf(const ColliderHandle* c) { return c->body ? c->body->body->InstanceId() : c->collider->InstanceId(); }
+
 }  // namespace
 
 ColliderHandle* WorldImpl::Resolve(const btCollisionObject* o, int childIndex) const {
@@ -80,7 +83,8 @@ void WorldImpl::CollectContacts() {
     for (int p = 0; p < count && first < 0; ++p)
       if (man->getContactPoint(p).getDistance() <= kTouching) first = p;
     if (first < 0) continue;
-    // Each manifold is one collider pair: compounds keep one manifold per child pair.
+    // Each manifold is one collider pair (compounds keep one per child pair); collisions are
+    // told per pair of bodies, triggers per pair of colliders.
     const btManifoldPoint& head = man->getContactPoint(first);
     ColliderHandle* c0 = Resolve(man->getBody0(), head.m_index0);
     ColliderHandle* c1 = Resolve(man->getBody1(), head.m_index1);
@@ -89,12 +93,14 @@ void WorldImpl::CollectContacts() {
     bool trigger = t0 || t1;
     if (t0 && t1) continue;
     if (trigger ? (!c0->body && !c1->body) : (!IsDynamic(c0) && !IsDynamic(c1))) continue;
-    bool swap = c0->collider->InstanceId() > c1->collider->InstanceId();
+    uint64_t s0 = trigger ? c0->collider->InstanceId() : SideOf(c0);
+    uint64_t s1 = trigger ? c1->collider->InstanceId() : SideOf(c1);
+    bool swap = s0 > s1;
     ColliderHandle* a = swap ? c1 : c0;
     ColliderHandle* b = swap ? c0 : c1;
     if (used == current.size()) current.emplace_back();
     ContactPair& pair = current[used++];
-    pair.key = PairKey{a->collider->InstanceId(), b->collider->InstanceId()};
+    pair.key = PairKey{std::min(s0, s1), std::max(s0, s1)};
     pair.a = a->collider;
     pair.b = b->collider;
     pair.bodyA = a->body ? a->body->body : nullptr;
@@ -132,8 +138,9 @@ void WorldImpl::CollectContacts() {
     }
   }
   current.resize(used);
-  std::sort(current.begin(), current.end(), [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
-  // Should two manifolds ever name the same pair, they become one.
+  std::stable_sort(current.begin(), current.end(),
+                   [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
+  // The manifolds of one pair of bodies become one pair, holding all their points.
   size_t out = 0;
   for (size_t i = 0; i < current.size(); ++i) {
     if (out > 0 && current[out - 1].key == current[i].key) {
@@ -173,6 +180,8 @@ void WorldImpl::DispatchContacts() {
   // checked again before each call, and nothing of Bullet is touched while they run.
   auto inPlay = [](Collider* c) { return c && c->handle() && c->handle()->placed; };
   Collision& col = scratch;
+  std::vector<Collider*>& selves = scratchColliders;
+  std::vector<SceneObject*>& heardBy = scratchObjects;
   for (const ContactEvent& e : events) {
     const ContactPair& p = *e.pair;
     Collider* a = p.a.Get();
@@ -208,11 +217,34 @@ void WorldImpl::DispatchContacts() {
             std::swap(cp.thisCollider, cp.otherCollider);
           }
       }
-      ForListeners(self, selfBody, p.a, p.b, [&](Component* c) {
-        if (e.phase == ContactPhase::Enter) c->OnCollisionEnter(col);
-        else if (e.phase == ContactPhase::Stay) c->OnCollisionStay(col);
-        else c->OnCollisionExit(col);
-      });
+      // Heard on the object of each of this side's colliders that touched (with that collider as
+      // this one), then on the body's object, each once.
+      selves.clear();
+      selves.push_back(self);
+      // (The points of an ended pair may name colliders freed since: an exit goes to the pair's.)
+      if (e.phase != ContactPhase::Exit)
+        for (const ContactPoint& cp : p.points) {
+          Collider* own = side == 0 ? cp.thisCollider : cp.otherCollider;
+          if (own && std::find(selves.begin(), selves.end(), own) == selves.end()) selves.push_back(own);
+        }
+      heardBy.clear();
+      for (size_t k = 0; k <= selves.size(); ++k) {
+        if (!p.a || !p.b) break;
+        Collider* own = k < selves.size() ? selves[k] : self;
+        SceneObject* o = k < selves.size() ? own->gameObject() : (selfBody && selfBody->IsAlive() ? selfBody->gameObject() : nullptr);
+        if (k < selves.size() && k > 0 && (!own->IsAlive() || !inPlay(own))) continue;
+        if (!o || !o->IsAlive() || std::find(heardBy.begin(), heardBy.end(), o) != heardBy.end()) continue;
+        heardBy.push_back(o);
+        col.thisCollider = own;
+        for (size_t i = 0; i < o->components().size(); ++i) {
+          if (!p.a || !p.b || !o->IsAlive()) break;
+          Component* c = o->components()[i].get();
+          if (!CanHear(c)) continue;
+          if (e.phase == ContactPhase::Enter) c->OnCollisionEnter(col);
+          else if (e.phase == ContactPhase::Stay) c->OnCollisionStay(col);
+          else c->OnCollisionExit(col);
+        }
+      }
     }
   }
 }

@@ -82,8 +82,18 @@ void WorldImpl::BuildJoint(JointHandle* j) {
   }
   btTransform ownPose = PoseOf(ownBody->transform());
   btTransform connPose = conn ? PoseOf(connBody->transform()) : btTransform::getIdentity();
-  j->frameInOwn = ownPose.inverse() * btTransform(basis, anchorW);
-  j->frameInConnected = connPose.inverse() * btTransform(basis, connAnchorW);
+  j->bodyFrameInOwn = ownPose.inverse() * btTransform(basis, anchorW);
+  j->bodyFrameInConnected = connPose.inverse() * btTransform(basis, connAnchorW);
+  MakeConstraint(j, own, conn);
+}
+
+// The Bullet constraint from the joint's frames on the transforms, in the bodies' present
+// centre-of-mass frames.
+void WorldImpl::MakeConstraint(JointHandle* j, BodyHandle* own, BodyHandle* conn) {
+  Joint* joint = j->joint;
+  auto* point = dynamic_cast<PointJoint*>(joint);
+  j->frameInOwn = own->principalInverse * j->bodyFrameInOwn;
+  j->frameInConnected = conn ? conn->principalInverse * j->bodyFrameInConnected : j->bodyFrameInConnected;
   btRigidBody& rbOwn = *own->rb;
   btRigidBody& rbConn = conn ? *conn->rb : btTypedConstraint::getFixedBody();
 
@@ -105,7 +115,9 @@ void WorldImpl::BuildJoint(JointHandle* j) {
       c->setLimit(3 + axis, low, high);
       c->setBounce(3 + axis, std::clamp(bounce, 0.0f, 1.0f));
     };
-    float lx = Rad(cj->lowAngularXLimit().limit), hx = Rad(cj->highAngularXLimit().limit);
+    // Bullet's limit rows measure the twist about x the other way round from the drive's
+    // target rotation; the joint's limits are in the target's sense.
+    float lx = -Rad(cj->highAngularXLimit().limit), hx = -Rad(cj->lowAngularXLimit().limit);
     angular(0, std::min(lx, hx), std::max(lx, hx),
             std::max(cj->lowAngularXLimit().bounciness, cj->highAngularXLimit().bounciness));
     float ly = Rad(std::min(std::fabs(cj->angularYLimit().limit), 89.0f));
@@ -162,7 +174,8 @@ void WorldImpl::RetuneJoint(JointHandle* j) {
       j->drive->SetAxis(2, yz);
       j->drive->SetTarget(ToBt(cj->targetRotation()));
     }
-    j->own->rb->activate();
+    // A drive that pulls wakes its body; a slack one (a limp limb's) lets it sleep.
+    if (x.on() || yz.on()) j->own->rb->activate();
   } else if (auto* pj = dynamic_cast<PointJoint*>(joint)) {
     auto* c = static_cast<btPoint2PointConstraint*>(j->constraint.get());
     c->m_setting.m_tau = std::clamp(pj->stiffness(), 0.01f, 1.0f);

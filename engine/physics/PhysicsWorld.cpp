@@ -11,8 +11,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/detail/SolidCapsuleShape.h"
 #include "engine/physics/detail/WorldImpl.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -21,7 +23,42 @@ using namespace physics_detail;
 // --- The system ------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<WorldImpl>()) {}
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+  if (Runtime* rt = Runtime::TryCurrent())
+    if (auto* r = rt->FindSystem<RenderSystem>()) r->SetRenderPoseSource(nullptr);
+}
+
+void PhysicsWorld::OnRender() {
+  drawn_.clear();
+  Runtime& rt = Runtime::Current();
+  if (auto* r = rt.FindSystem<RenderSystem>()) r->SetRenderPoseSource(this);
+  const TimeState& time = rt.time();
+  if (time.fixedDeltaTime <= 0) return;
+  float alpha = std::clamp(float(time.fixedAccumulator / time.fixedDeltaTime), 0.0f, 1.0f);
+  auto matrix = [](const btTransform& p) {
+    return glm::translate(Mat4(1), ToGlm(p.getOrigin())) * glm::mat4_cast(ToGlm(p.getRotation()));
+  };
+  for (auto& h : impl_->bodies) {
+    BodyHandle* b = h.get();
+    const Transform& t = b->body->transform();
+    if (t.version() != b->steppedVersion || b->body->isKinematic()) continue;
+    btTransform from = b->stepFrom, to = b->stepTo;
+    if (from.getOrigin() == to.getOrigin() && from.getRotation() == to.getRotation()) continue;
+    // One step behind, so the pose shown is always one the simulation passed through.
+    btTransform at(from.getRotation().slerp(to.getRotation(), alpha), from.getOrigin().lerp(to.getOrigin(), alpha));
+    drawn_.emplace_back(&t, matrix(at) * glm::inverse(matrix(to)));
+  }
+  std::sort(drawn_.begin(), drawn_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+}
+
+Mat4 PhysicsWorld::DrawnMatrix(const Transform& t) const {
+  if (!drawn_.empty())
+    for (const Transform* p = &t; p; p = p->parent()) {
+      auto it = std::lower_bound(drawn_.begin(), drawn_.end(), p, [](const auto& e, const Transform* k) { return e.first < k; });
+      if (it != drawn_.end() && it->first == p) return it->second * t.localToWorldMatrix();
+    }
+  return t.localToWorldMatrix();
+}
 
 void PhysicsWorld::OnFixedStep() { impl_->Step(); }
 void PhysicsWorld::Step() { impl_->Step(); }
@@ -78,12 +115,38 @@ bool SamePose(const btTransform& a, const btTransform& b) {
 
 btTransform PoseOf(const Transform& t) { return ToBt(t.position(), t.rotation()); }
 
-// Pose of a collider: its object's pose moved by its centre (which scales with the object).
+// Pose of a collider's shape: its object's pose moved by its centre (which scales with the
+// object) and by where the shape was centred when built.
 btTransform ColliderPose(const ColliderHandle* c) {
   const Transform& t = c->collider->transform();
   Quat r = t.rotation();
-  Vec3 p = t.position() + r * (c->desc.center * t.lossyScale());
+  Vec3 p = t.position() + r * (c->desc.center * t.lossyScale() + c->shapeOffset);
   return ToBt(p, r);
+}
+
+// Volume of a built shape, which shares out a body's mass among its colliders.
+btScalar Volume(const btCollisionShape* s) {
+  switch (s->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      btVector3 h = static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
+      return 8 * h.x() * h.y() * h.z();
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      btScalar r = static_cast<const btSphereShape*>(s)->getRadius();
+      return btScalar(4.0 / 3.0) * SIMD_PI * r * r * r;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* c = static_cast<const btCapsuleShape*>(s);
+      btScalar r = c->getRadius();
+      return SIMD_PI * r * r * (2 * c->getHalfHeight() + btScalar(4.0 / 3.0) * r);
+    }
+    default: {
+      btVector3 lo, hi;
+      s->getAabb(btTransform::getIdentity(), lo, hi);
+      btVector3 d = hi - lo;
+      return d.x() * d.y() * d.z();
+    }
+  }
 }
 
 }  // namespace
@@ -92,10 +155,7 @@ int ColliderHandle::layer() const { return collider->gameObject()->layer(); }
 
 btTransform ColliderHandle::WorldPose() const {
   if (object) return object->getWorldTransform();
-  if (body && body->rb) {
-    if (childIndex >= 0 && body->compound) return body->rb->getWorldTransform() * localPose;
-    return body->rb->getWorldTransform();
-  }
+  if (body && body->rb && childIndex >= 0) return body->rb->getWorldTransform() * localPose;
   return ColliderPose(this);
 }
 
@@ -181,6 +241,7 @@ void WorldImpl::AddBody(RigidBody* body) {
   b->rb->setWorldTransform(pose);
   b->rb->setInterpolationWorldTransform(pose);
   b->rb->setFlags(b->rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  b->rb->setSleepingThresholds(RestingWorld::kSleepLinearSpeed, RestingWorld::kSleepAngularSpeed);
   b->info.body = b;
   b->rb->setUserPointer(&b->info);
   body->handle_ = b;
@@ -285,13 +346,7 @@ void WorldImpl::ApplyMassProps(BodyHandle* b) {
     rb->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
     rb->setActivationState(DISABLE_DEACTIVATION);
   } else {
-    btVector3 inertia(0, 0, 0);
-    const btCollisionShape* shape = rb->getCollisionShape();
-    if (shape && shape != &b->empty)
-      shape->calculateLocalInertia(body->mass(), inertia);
-    else
-      inertia = btVector3(1, 1, 1) * (0.4f * body->mass() * 0.25f * 0.25f);  // a 0.5 m ball
-    rb->setMassProps(body->mass(), inertia);
+    rb->setMassProps(body->mass(), b->unitInertia * body->mass());
     rb->setCollisionFlags(flags);
     if (rb->getActivationState() == DISABLE_DEACTIVATION) rb->forceActivationState(ACTIVE_TAG);
   }
@@ -370,6 +425,7 @@ void WorldImpl::BuildShape(ColliderHandle* c, const Vec3& s) {
   const ColliderShape& d = c->desc;
   c->shape.reset();
   c->meshArray.reset();
+  c->shapeOffset = Vec3(0);
   switch (d.kind) {
     case ColliderShape::Kind::Box: {
       Vec3 he = glm::max(glm::abs(d.size) * s * 0.5f, Vec3(1e-4f));
@@ -387,18 +443,17 @@ void WorldImpl::BuildShape(ColliderHandle* c, const Vec3& s) {
       float side = std::max(s[(ax + 1) % 3], s[(ax + 2) % 3]);
       float r = std::max(1e-4f, d.radius * side);
       float h = std::max(0.0f, d.height * s[ax] - 2 * r);
-      if (ax == 0)
-        c->shape = std::make_unique<btCapsuleShapeX>(r, h);
-      else if (ax == 2)
-        c->shape = std::make_unique<btCapsuleShapeZ>(r, h);
-      else
-        c->shape = std::make_unique<btCapsuleShape>(r, h);
+      c->shape = std::make_unique<SolidCapsuleShape>(r, h, ax);
       break;
     }
     case ColliderShape::Kind::ConvexMesh: {
       auto hull = std::make_unique<btConvexHullShape>();
-      if (d.mesh)
-        for (const Vec3& v : d.mesh->vertices) hull->addPoint(ToBt(v * s), false);
+      if (d.mesh && !d.mesh->vertices.empty()) {
+        Vec3 lo(kInfinity), hi(-kInfinity);
+        for (const Vec3& v : d.mesh->vertices) lo = glm::min(lo, v * s), hi = glm::max(hi, v * s);
+        c->shapeOffset = (lo + hi) * 0.5f;
+        for (const Vec3& v : d.mesh->vertices) hull->addPoint(ToBt(v * s - c->shapeOffset), false);
+      }
       if (hull->getNumPoints() == 0) hull->addPoint(btVector3(0, 0, 0), false);
       hull->recalcLocalAabb();
       hull->setMargin(0.01f);
@@ -485,6 +540,9 @@ void WorldImpl::Place(ColliderHandle* c) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (col->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     c->object->setCollisionFlags(flags);
+    // A static collider counts as asleep, so Bullet skips its pairs with sleeping bodies (the
+    // ground under a heap at rest); a trigger stays awake to keep seeing what sleeps inside it.
+    if (!col->isTrigger()) c->object->setActivationState(ISLAND_SLEEPING);
     c->info.body = home;
     c->info.single = c;
     c->object->setUserPointer(&c->info);
@@ -506,30 +564,63 @@ void WorldImpl::RebuildBodyShape(BodyHandle* b) {
     world.removeRigidBody(rb);
   }
   std::unique_ptr<btCompoundShape> old = std::move(b->compound);
+  const btTransform oldPrincipal = b->principal;
+  const btVector3 oldCentre = rb->getCenterOfMassPosition();
   btTransform bodyPose = PoseOf(b->body->transform());
   btTransform inv = bodyPose.inverse();
+  btTransform principal = btTransform::getIdentity();
+  btVector3 inertia(0.025f, 0.025f, 0.025f);  // no collider: a 0.5 m ball
   ColliderHandle* direct = nullptr;
   if (b->children.size() == 1) {
-    ColliderHandle* c = b->children[0];
-    c->localPose = inv * ColliderPose(c);
-    if (SamePose(c->localPose, btTransform::getIdentity())) direct = c;
-  }
-  if (direct) {
-    rb->setCollisionShape(direct->shape.get());
+    // The one collider is the body's shape: the body sits where that shape is.
+    direct = b->children[0];
+    principal = inv * ColliderPose(direct);
+    direct->localPose = btTransform::getIdentity();
     direct->childIndex = 0;
+    direct->shape->calculateLocalInertia(1, inertia);
+    rb->setCollisionShape(direct->shape.get());
   } else if (b->children.empty()) {
     rb->setCollisionShape(&b->empty);
   } else {
+    // Mass shared out by volume (one density), the children moved into the principal frame.
     b->compound = std::make_unique<btCompoundShape>(b->children.size() > 4);
+    std::vector<btScalar> masses(b->children.size());
+    btScalar total = 0;
     for (size_t i = 0; i < b->children.size(); ++i) {
       ColliderHandle* c = b->children[i];
-      c->localPose = inv * ColliderPose(c);
       c->childIndex = int(i);
-      b->compound->addChildShape(c->localPose, c->shape.get());
+      b->compound->addChildShape(inv * ColliderPose(c), c->shape.get());
+      masses[i] = std::max(Volume(c->shape.get()), btScalar(1e-9));
+      total += masses[i];
     }
+    for (btScalar& m : masses) m /= total;
+    b->compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+    btTransform toPrincipal = principal.inverse();
+    for (size_t i = 0; i < b->children.size(); ++i) {
+      ColliderHandle* c = b->children[i];
+      c->localPose = toPrincipal * b->compound->getChildTransform(int(i));
+      b->compound->updateChildTransform(int(i), c->localPose, false);
+    }
+    b->compound->recalculateLocalAabb();
     rb->setCollisionShape(b->compound.get());
   }
   b->info.single = direct;
+  b->principal = principal;
+  b->principalInverse = principal.inverse();
+  b->unitInertia = inertia;
+  btVector3 lo, hi;
+  rb->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+  b->extents = lo.absolute();
+  b->extents.setMax(hi.absolute());
+  // The transform stays; the Bullet body moves to the new centre of mass, keeping the motion
+  // of the material it carries.
+  btTransform interpolated = rb->getInterpolationWorldTransform() * oldPrincipal.inverse() * principal;
+  b->SetPose(bodyPose);
+  rb->setInterpolationWorldTransform(interpolated);
+  if (!b->body->isKinematic()) {
+    btVector3 shift = rb->getCenterOfMassPosition() - oldCentre;
+    rb->setLinearVelocity(rb->getLinearVelocity() + rb->getAngularVelocity().cross(shift));
+  }
   if (!b->children.empty()) {
     rb->setFriction(b->children[0]->collider->friction());
     rb->setRestitution(b->children[0]->collider->bounciness());
@@ -537,6 +628,15 @@ void WorldImpl::RebuildBodyShape(BodyHandle* b) {
   ApplyMassProps(b);
   world.addRigidBody(rb, 1, -1);
   b->inWorld = true;
+  // Joints hold on to the transforms: their frames in the Bullet body follow its new centre.
+  if (!SamePose(oldPrincipal, principal))
+    for (auto& j : joints)
+      if (j->constraint && (j->own == b || j->connected == b)) {
+        BodyHandle* own = j->own;
+        BodyHandle* conn = j->connected;
+        DestroyConstraint(j.get());
+        MakeConstraint(j.get(), own, conn);
+      }
 }
 
 void WorldImpl::Flush() {
@@ -571,12 +671,11 @@ void WorldImpl::SyncTransforms() {
     Transform& t = b->body->transform();
     if (t.version() == b->writtenVersion) continue;
     btRigidBody* rb = b->rb.get();
-    btTransform pose = PoseOf(t);
-    rb->setWorldTransform(pose);
+    b->SetPose(PoseOf(t));
     // A kinematic body moves there during the step (its velocity is measured from where it was);
     // a dynamic one jumps, and wakes to find where it landed.
     if (!b->body->isKinematic()) {
-      rb->setInterpolationWorldTransform(pose);
+      rb->setInterpolationWorldTransform(rb->getWorldTransform());
       rb->activate(true);
     }
     if (rb->getBroadphaseHandle()) world.updateSingleAabb(rb);
@@ -598,6 +697,8 @@ void WorldImpl::SyncTransforms() {
       c->object->setWorldTransform(ColliderPose(c));
       world.updateSingleAabb(c->object.get());
     } else if (c->body && c->body->compound) {
+      // A collider moved within its body keeps the body's mass where it was until the shape is
+      // built again (a collider added, removed or resized).
       btTransform local = c->body->rb->getWorldTransform().inverse() * ColliderPose(c);
       if (!SamePose(local, c->localPose)) {
         c->localPose = local;
@@ -605,7 +706,7 @@ void WorldImpl::SyncTransforms() {
       }
     } else if (c->body && !SamePose(c->body->rb->getWorldTransform().inverse() * ColliderPose(c),
                                     btTransform::getIdentity())) {
-      c->body->shapeDirty = true;  // the one collider moved off the body's origin
+      c->body->shapeDirty = true;  // the one collider moved within its body: the mass goes with it
       anyDirty = true;
     }
   }
@@ -618,13 +719,14 @@ void WorldImpl::SyncBeforeStep() {
     BodyHandle* b = h.get();
     btRigidBody* rb = b->rb.get();
     if (b->hasMovePosition || b->hasMoveRotation) {
-      btTransform pose = rb->getWorldTransform();
+      btTransform pose = b->Pose();
       if (b->hasMovePosition) pose.setOrigin(ToBt(b->movePosition));
       if (b->hasMoveRotation) pose.setRotation(ToBt(b->moveRotation));
-      rb->setWorldTransform(pose);
+      b->SetPose(pose);
       b->hasMovePosition = b->hasMoveRotation = false;
       b->teleport = true;  // written back after the step
     }
+    b->stepFrom = rb->getWorldTransform();
     if (b->body->isKinematic()) {
       btVector3 lin, ang;
       btTransformUtil::calculateVelocity(rb->getInterpolationWorldTransform(), rb->getWorldTransform(), kFixedStep,
@@ -655,15 +757,18 @@ void WorldImpl::WriteAfterStep() {
     bool write = b->teleport || (!b->body->isKinematic() && rb->isActive());
     b->teleport = false;
     if (!write) continue;
-    const btTransform& pose = rb->getWorldTransform();
+    btTransform pose = b->Pose();
     b->body->transform().SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
     any = true;
   }
-  if (!any) return;
+  // The colliders moved with their bodies, not within them.
   for (BodyHandle* b : writeOrder) {
-    const Transform& t = b->body->transform();
-    b->writtenVersion = t.version();
-    if (b->info.single && !b->info.single->object) b->info.single->seenVersion = t.version();
+    if (any) {
+      b->writtenVersion = b->body->transform().version();
+      for (ColliderHandle* c : b->children) c->seenVersion = c->collider->transform().version();
+    }
+    b->stepTo = b->rb->getWorldTransform();
+    b->steppedVersion = b->body->transform().version();
   }
 }
 

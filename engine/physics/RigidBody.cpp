@@ -84,17 +84,42 @@ void RigidBody::SetConstraints(RigidbodyConstraints c) {
 }
 
 Vec3 RigidBody::position() const {
-  return handle_ ? ToGlm(handle_->rb->getWorldTransform().getOrigin()) : transform().position();
+  return handle_ ? ToGlm(handle_->Pose().getOrigin()) : transform().position();
 }
 Quat RigidBody::rotation() const {
-  return handle_ ? ToGlm(handle_->rb->getWorldTransform().getRotation()) : transform().rotation();
+  return handle_ ? ToGlm(handle_->Pose().getRotation()) : transform().rotation();
+}
+
+Vec3 RigidBody::centerOfMass() const {
+  if (!handle_) return Vec3(0);
+  W().Flush();
+  // The principal frame is in the transform's unscaled frame; local space carries the scale.
+  Vec3 s = transform().lossyScale();
+  Vec3 p = ToGlm(handle_->principal.getOrigin());
+  for (int i = 0; i < 3; ++i) p[i] = std::fabs(s[i]) > 1e-12f ? p[i] / s[i] : 0.0f;
+  return p;
+}
+Vec3 RigidBody::worldCenterOfMass() const {
+  if (!handle_) return transform().position();
+  W().Flush();
+  return ToGlm(handle_->rb->getCenterOfMassPosition());
+}
+Vec3 RigidBody::inertiaTensor() const {
+  if (!handle_) return Vec3(0);
+  W().Flush();
+  return ToGlm(handle_->unitInertia) * mass_;
+}
+Quat RigidBody::inertiaTensorRotation() const {
+  if (!handle_) return Quat(1, 0, 0, 0);
+  W().Flush();
+  return glm::normalize(ToGlm(handle_->principal.getRotation()));
 }
 
 namespace {
 void Teleport(RigidBody* self, BodyHandle* h, const btTransform& pose) {
   btRigidBody* rb = h->rb.get();
-  rb->setWorldTransform(pose);
-  rb->setInterpolationWorldTransform(pose);
+  h->SetPose(pose);
+  rb->setInterpolationWorldTransform(rb->getWorldTransform());
   self->transform().SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
   h->writtenVersion = self->transform().version();
   if (rb->getBroadphaseHandle()) h->world->world.updateSingleAabb(rb);
@@ -108,7 +133,7 @@ void RigidBody::SetPosition(const Vec3& p) {
     transform().SetPosition(p);
     return;
   }
-  btTransform t = handle_->rb->getWorldTransform();
+  btTransform t = handle_->Pose();
   t.setOrigin(ToBt(p));
   Teleport(this, handle_, t);
 }
@@ -118,7 +143,7 @@ void RigidBody::SetRotation(const Quat& q) {
     transform().SetRotation(q);
     return;
   }
-  btTransform t = handle_->rb->getWorldTransform();
+  btTransform t = handle_->Pose();
   t.setRotation(ToBt(glm::normalize(q)));
   Teleport(this, handle_, t);
 }

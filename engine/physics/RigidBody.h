@@ -39,7 +39,14 @@ class RigidBody : public Component {
   Quat rotation() const;
   void SetPosition(const Vec3& p);
   void SetRotation(const Quat& q);
-  Vec3 worldCenterOfMass() const { return position(); }
+  // Where the mass sits: the combined centre of the body's colliders (of one density), in this
+  // object's local space and in the world. A body without colliders has it at its origin.
+  Vec3 centerOfMass() const;
+  Vec3 worldCenterOfMass() const;
+  // Principal moments of inertia (kg m^2) about the centre of mass, along the axes that
+  // inertiaTensorRotation turns this object's axes to.
+  Vec3 inertiaTensor() const;
+  Quat inertiaTensorRotation() const;
 
   // Velocities (angular in radians per second). Setting wakes the body.
   Vec3 velocity() const;

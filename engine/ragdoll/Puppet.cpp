@@ -427,14 +427,18 @@ void Puppet::FixedStep(float dt) {
     ConfigurableJoint* j = m.joint.Get();
     if (!j || m.parent < 0) continue;
     float w = EffectiveMuscleWeight(i);
-    const Muscle& parent = muscles_[static_cast<size_t>(m.parent)];
-    Quat rel = glm::inverse(parent.targetRotation) * m.targetRotation;
-    Quat delta = glm::inverse(m.bindRelative) * rel;
-    Quat target = glm::normalize(glm::inverse(m.jointFrame) * delta * m.jointFrame);
-    if (glm::dot(target, j->targetRotation()) < 0.999999f) j->SetTargetRotation(target);
     JointDrive drive;
     drive.positionSpring = muscleSpring * m.mass * w;
-    drive.positionDamper = muscleDamper * m.mass * w;
+    // A limp limb keeps a little joint friction, so a corpse settles instead of trembling.
+    drive.positionDamper = std::max(muscleDamper * w, state_ == PuppetState::Dead ? limpDamper : 0.0f) * m.mass;
+    // Without a spring the target does not matter: leaving it alone lets the body sleep.
+    if (drive.positionSpring > 0) {
+      const Muscle& parent = muscles_[static_cast<size_t>(m.parent)];
+      Quat rel = glm::inverse(parent.targetRotation) * m.targetRotation;
+      Quat delta = glm::inverse(m.bindRelative) * rel;
+      Quat target = glm::normalize(glm::inverse(m.jointFrame) * delta * m.jointFrame);
+      if (glm::dot(target, j->targetRotation()) < 0.999999f) j->SetTargetRotation(target);
+    }
     if (!Near(j->angularXDrive().positionSpring, drive.positionSpring) ||
         !Near(j->angularXDrive().positionDamper, drive.positionDamper)) {
       j->SetAngularXDrive(drive);

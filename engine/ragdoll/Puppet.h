@@ -51,6 +51,8 @@ class Puppet : public Component {
   float muscleSpring = 600.0f;
   float muscleDamper = 12.0f;
   float deadFadeTime = 0.2f;
+  // Joint damper per kilogram that a dead puppet's limbs keep.
+  float limpDamper = 2.0f;
   float explodeSpeed = 4.0f;
 
   // Set by behaviours each step: further scales on pins and muscles, and whether the target

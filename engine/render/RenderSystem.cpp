@@ -119,13 +119,17 @@ LightParams RenderSystem::CurrentLight() const {
   return p;
 }
 
+Mat4 RenderSystem::DrawnMatrix(const Transform& t) const {
+  return poseSource_ ? poseSource_->DrawnMatrix(t) : t.localToWorldMatrix();
+}
+
 void RenderSystem::BuildPalette() {
   palette_.clear();
   boneBase_.assign(renderers_.size(), -1);
   for (size_t i = 0; i < renderers_.size(); ++i)
     if (auto* s = AsSkinned(renderers_[i])) {
       boneBase_[i] = static_cast<int>(palette_.size());
-      s->AppendSkinMatrices(palette_);
+      s->AppendSkinMatrices(palette_, poseSource_);
     }
   backend_->SetBonePalette(palette_.data(), palette_.size());
 }
@@ -198,7 +202,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
       it.queue = mats[m]->renderQueue();
       it.skinned = skinned;
       it.distance = dist;
-      it.instance.model = skinned ? Mat4(1) : r->transform().localToWorldMatrix();
+      it.instance.model = skinned ? Mat4(1) : DrawnMatrix(r->transform());
       it.instance.boneBase = skinned ? boneBase_[i] : 0;
       it.instance.renderer = r;
       it.instance.pass = static_cast<int>(m);

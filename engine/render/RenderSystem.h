@@ -11,6 +11,7 @@
 #include "engine/core/System.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderPose.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/UiDrawList.h"
 
@@ -60,6 +61,10 @@ class RenderSystem : public System {
   // Frames rendered so far.
   unsigned long long renderedFrames() const { return renderedFrames_; }
 
+  // Where transforms are drawn when something draws them off their pose (null: where they are).
+  void SetRenderPoseSource(const RenderPoseSource* source) { poseSource_ = source; }
+  Mat4 DrawnMatrix(const Transform& t) const;
+
   bool Screenshot(const std::string& path);
   void ExecuteCommandBuffer(const CommandBuffer& cb);
 
@@ -101,6 +106,7 @@ class RenderSystem : public System {
   void BuildPalette();
 
   std::unique_ptr<RenderBackend> backend_;
+  const RenderPoseSource* poseSource_ = nullptr;
   UiDrawList ui_;
   struct OverlayPass {
     const UiDrawList* list;

@@ -1,5 +1,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
+#include "engine/render/RenderPose.h"
+
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -25,15 +27,15 @@ bool SkinnedMeshRenderer::skinned() const {
          !sharedMesh->bindposes().empty();
 }
 
-void SkinnedMeshRenderer::AppendSkinMatrices(std::vector<Mat4>& out) const {
+void SkinnedMeshRenderer::AppendSkinMatrices(std::vector<Mat4>& out, const RenderPoseSource* drawn) const {
   const auto& bind = sharedMesh->bindposes();
   // Vertices may name any bone the bind poses cover; unknown ones follow this object.
   size_t n = std::max(bones.size(), bind.size());
-  const Mat4& self = transform().localToWorldMatrix();
+  const Mat4 self = drawn ? drawn->DrawnMatrix(transform()) : transform().localToWorldMatrix();
   for (size_t i = 0; i < n; ++i) {
     const Transform* b = i < bones.size() ? bones[i].Get() : nullptr;
     Mat4 bp = i < bind.size() ? bind[i] : Mat4(1);
-    out.push_back(b ? b->localToWorldMatrix() * bp : self);
+    out.push_back(b ? (drawn ? drawn->DrawnMatrix(*b) : b->localToWorldMatrix()) * bp : self);
   }
 }
 

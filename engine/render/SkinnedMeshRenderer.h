@@ -9,6 +9,10 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
+class RenderPoseSource;
+}  // namespace engine
+
+namespace engine {
 
 class SkinnedMeshRenderer : public Renderer {
  public:
@@ -28,8 +32,9 @@ class SkinnedMeshRenderer : public Renderer {
   const Mesh* drawnMesh() const override { return sharedMesh.get(); }
   // Skinned when the mesh carries bone weights and bind poses for its bones.
   bool skinned() const;
-  // The matrix per bone that the GPU blends (missing bones stay where the object is).
-  void AppendSkinMatrices(std::vector<Mat4>& out) const;
+  // The matrix per bone that the GPU blends (missing bones stay where the object is), with the
+  // bones where `drawn` draws them when given.
+  void AppendSkinMatrices(std::vector<Mat4>& out, const RenderPoseSource* drawn = nullptr) const;
 
  private:
   Bounds localBounds_;

@@ -8,8 +8,8 @@ namespace engine {
 
 EventSystem& EventSystem::current() { return Runtime::Current().GetSystem<UiSystem>().events(); }
 
-std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 p) const {
-  std::vector<RaycastHit> hits;
+std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 p) const {
+  std::vector<RaycastResult> hits;
   auto& ui = Runtime::Current().GetSystem<UiSystem>();
   ui.EnsureLayout();
   const auto& canvases = ui.Canvases();
@@ -42,7 +42,7 @@ void EventSystem::Process(const PointerFrame& f) {
   if (!f.down && !f.held && !f.up) captured_ = false;
 
   auto hits = (f.down || f.up || f.held || f.scrollDelta != Vec2(0)) ? RaycastAll(f.position)
-                                                                     : std::vector<RaycastHit>{};
+                                                                     : std::vector<RaycastResult>{};
   SceneObject* top = hits.empty() ? nullptr : hits.front().object;
 
   if (f.down) {

@@ -22,7 +22,7 @@ struct PointerFrame {
   Vec2 scrollDelta{0};
 };
 
-struct RaycastHit {
+struct RaycastResult {
   Graphic* graphic = nullptr;
   SceneObject* object = nullptr;
 };
@@ -44,7 +44,7 @@ class EventSystem {
   // touch belongs to the interface and the world ignores it.
   bool pointerCapturedByUI() const { return captured_; }
   // Every raycast target under the point, topmost first.
-  std::vector<RaycastHit> RaycastAll(Vec2 screen) const;
+  std::vector<RaycastResult> RaycastAll(Vec2 screen) const;
   // The nearest object at or above `o` carrying a component of interface T.
   template <class T> static T* FindHandler(SceneObject* o, SceneObject** where = nullptr);
 

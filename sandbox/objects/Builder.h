@@ -16,6 +16,7 @@ class Builder : public Objector, public IDragable {
   void Awake() override;
   // The base set-up; the object stays a free, draggable body.
   void SetUp(ItemData* item) override;
+  // A broken builder object makes no sound and shows no effect: it stays where it is.
   void OnDead() override {}
 
   void StartDrag() override;

@@ -16,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/detail/AngularDriveConstraint.h"
+#include "engine/physics/detail/RestingWorld.h"
 
 namespace engine {
 class ConfigurableJoint;
@@ -53,13 +54,16 @@ struct ColliderHandle {
   std::vector<int> meshIndices;
   std::unique_ptr<btTriangleIndexVertexArray> meshArray;
   Vec3 builtScale{0};
+  // Where the shape's own origin sits in the collider's space (a hull is centred on itself so
+  // that its mass sits at its origin, as Bullet assumes of a compound's children).
+  Vec3 shapeOffset{0};
   bool shapeDirty = true;
 
   BodyHandle* body = nullptr;  // the body it belongs to
   std::unique_ptr<btCollisionObject> object;  // own object: static, trigger or triangle mesh
   ObjectInfo info;
   int childIndex = -1;  // in the body's shape
-  btTransform localPose = btTransform::getIdentity();  // in the body
+  btTransform localPose = btTransform::getIdentity();  // in the Bullet body's frame
   bool placed = false;   // in the world (own object, or child of a body's shape)
   bool dirty = true;     // where it belongs must be worked out again
   unsigned long long seenVersion = ~0ull;
@@ -77,8 +81,12 @@ struct JointHandle {
   BodyHandle* own = nullptr;
   BodyHandle* connected = nullptr;
   ConfigurableJoint* projected = nullptr;  // set while the joint projects
+  // The joint's frames in the Bullet bodies' frames (the world's without a connected body)...
   btTransform frameInConnected = btTransform::getIdentity();
   btTransform frameInOwn = btTransform::getIdentity();
+  // ...and in their transforms' frames, which stay put when a body's centre of mass moves.
+  btTransform bodyFrameInConnected = btTransform::getIdentity();
+  btTransform bodyFrameInOwn = btTransform::getIdentity();
   bool dirty = true;
 };
 
@@ -91,6 +99,11 @@ struct BodyHandle {
   std::vector<ColliderHandle*> members;   // colliders that belong here
   std::vector<ColliderHandle*> children;  // of those, the ones in the shape, by child index
   ObjectInfo info;
+  // The Bullet body sits at the colliders' combined centre of mass, turned to their principal
+  // axes: its pose is the transform's pose times `principal`.
+  btTransform principal = btTransform::getIdentity();
+  btTransform principalInverse = btTransform::getIdentity();
+  btVector3 unitInertia{0.025f, 0.025f, 0.025f};  // principal moments of one kilogram
   bool shapeDirty = true;
   bool inWorld = false;  // added once its shape is built
   unsigned long long writtenVersion = ~0ull;
@@ -102,9 +115,23 @@ struct BodyHandle {
   Quat moveRotation{1, 0, 0, 0};
   bool teleport = false;  // the next pose set is a jump, not a move
   int depth = 0;
+  // The pose it has stayed close to while resting (of the Bullet body).
+  btVector3 restCentre{0, 0, 0};
+  btQuaternion restRotation = btQuaternion::getIdentity();
+  btVector3 extents{0, 0, 0};  // of the box round the shape about the centre of mass
+  // The Bullet pose before and after the last step, and the transform's version after it: drawn
+  // in between while nothing else has moved the transform since.
+  btTransform stepFrom = btTransform::getIdentity();
+  btTransform stepTo = btTransform::getIdentity();
+  unsigned long long steppedVersion = ~0ull;
+
+  // The transform's pose as Bullet has it, and setting it.
+  btTransform Pose() const { return rb->getWorldTransform() * principalInverse; }
+  void SetPose(const btTransform& pose) { rb->setWorldTransform(pose * principal); }
 };
 
-// One touching collider pair of the step.
+// One touching pair of the step: of bodies (a static collider on its own counting as one) for
+// collisions, of colliders for triggers.
 struct PairKey {
   uint64_t a = 0, b = 0;
   bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
@@ -149,7 +176,7 @@ struct WorldImpl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  RestingWorld world{&dispatcher, &broadphase, &solver, &config};
   WorldFilter filter{this};
 
   std::vector<std::unique_ptr<BodyHandle>> bodies;
@@ -173,6 +200,8 @@ struct WorldImpl {
   std::vector<ContactPair> current;
   std::vector<ContactEvent> events;
   Collision scratch;  // what handlers receive, refilled for each call
+  std::vector<Collider*> scratchColliders;
+  std::vector<SceneObject*> scratchObjects;
 
   // --- Membership (called by the components) --------------------------------------------------
   void AddBody(RigidBody* body);
@@ -211,6 +240,7 @@ struct WorldImpl {
   void BuildShape(ColliderHandle* c, const Vec3& scale);
   void RebuildBodyShape(BodyHandle* b);
   void BuildJoint(JointHandle* j);
+  void MakeConstraint(JointHandle* j, BodyHandle* own, BodyHandle* conn);
   void DestroyConstraint(JointHandle* j);
   ColliderHandle* Resolve(const btCollisionObject* o, int childIndex) const;
   ColliderHandle* ResolveShape(const btCollisionObjectWrapper* w, int index) const;

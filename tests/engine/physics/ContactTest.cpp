@@ -51,18 +51,13 @@ TEST_F(PhysicsTest, CompoundChildrenKeepTheirOwnIdentityInContacts) {
   auto* groundRec = FindObjectOfType<BoxCollider>()->gameObject()->AddComponent<Recorder>();
   Steps(60);
   for (Collider* c : body->GetComponentsInChildren<Collider>()) EXPECT_EQ(c->attachedRigidbody(), rb);
-  // The ground hears each part as its own collider, both on the one body.
-  std::set<std::string> others;
-  for (auto& h : groundRec->heard) {
-    if (h.what != "enter") continue;
-    others.insert(h.other);
-    EXPECT_EQ(h.otherBody, rb);
-  }
-  EXPECT_EQ(others, (std::set<std::string>{"Left", "Right"}));
-  // The body's object hears both parts' contacts; a part's object hears only its own.
-  std::set<std::string> selves;
-  for (auto& h : bodyRec->heard) selves.insert(h.self);
-  EXPECT_EQ(selves, (std::set<std::string>{"Left", "Right"}));
+  // The ground hears the body land once; its points name each part as its own collider.
+  ASSERT_EQ(groundRec->Count("enter"), 1);
+  EXPECT_EQ(groundRec->First("enter")->otherBody, rb);
+  EXPECT_EQ(groundRec->First("enter")->otherParts, (std::set<std::string>{"Left", "Right"}));
+  // The body's object hears it once too; a part's object hears it with itself as this collider.
+  ASSERT_EQ(bodyRec->Count("enter"), 1);
+  EXPECT_EQ(bodyRec->First("enter")->selfParts, (std::set<std::string>{"Left", "Right"}));
   for (auto& h : leftRec->heard) EXPECT_EQ(h.self, "Left");
   EXPECT_EQ(leftRec->Count("enter"), 1);
   // A ray finds the part with its own tag and layer.
@@ -90,18 +85,16 @@ TEST_F(PhysicsTest, IgnoreCollisionBetweenCompoundChildrenDropsTheirContact) {
   auto* groundRec = FindObjectOfType<BoxCollider>()->gameObject()->AddComponent<Recorder>();
   Steps(20);
   Collider* ground = FindObjectOfType<BoxCollider>();
-  ASSERT_EQ(groundRec->Count("enter"), 2);
+  ASSERT_EQ(groundRec->Count("enter"), 1);
+  EXPECT_EQ(groundRec->heard.back().otherParts, (std::set<std::string>{"Left", "Right"}));
   Physics::IgnoreCollision(ground, parts[1], true);
   EXPECT_TRUE(Physics::GetIgnoreCollision(parts[1], ground));
   groundRec->heard.clear();
   Steps(30);
-  // The right part sinks through and is heard of once more, leaving; the left still rests
+  // The right part sinks through: its points leave the contact, which the left part keeps
   // (bouncing as the body tips), so the body leans to the right.
-  std::vector<std::string> right;
-  for (auto& h : groundRec->heard)
-    if (h.other == "Right") right.push_back(h.what);
-  EXPECT_EQ(right, std::vector<std::string>{"exit"});
   EXPECT_GT(groundRec->Count("stay"), 10);
+  EXPECT_EQ(groundRec->heard.back().otherParts, std::set<std::string>{"Left"});
   EXPECT_LT(parts[1]->transform().position().y, parts[0]->transform().position().y);
 }
 
@@ -272,6 +265,47 @@ TEST_F(PhysicsTest, HandlersMayDestroyAndFreeInsideCallbacks) {
       EXPECT_FALSE(jointRef);
     }
   }
+}
+
+// One event per pair of bodies and step, whatever number of colliders touch; a static collider
+// is a body of its own.
+TEST_F(PhysicsTest, OneCollisionPerPairOfBodies) {
+  Ground();
+  // A blade: handle and edge, both landing across a heavy bar lying on the ground.
+  RigidBody* bar = Box("Bar", Vec3(0, 0.25f, 0), Vec3(3, 0.5f, 0.5f), 50);
+  SceneObject* blade = SceneObject::Create("Blade");
+  blade->transform().SetPosition(Vec3(0, 1, 0));
+  for (auto [name, x] : {std::pair{"Handle", -0.6f}, std::pair{"Edge", 0.6f}}) {
+    SceneObject* part = SceneObject::Create(name, &blade->transform());
+    part->transform().SetLocalPosition(Vec3(x, 0, 0));
+    part->AddComponent<BoxCollider>()->SetSize(Vec3(0.8f, 0.1f, 0.1f));
+  }
+  blade->AddComponent<RigidBody>();
+  auto* bladeRec = blade->AddComponent<Recorder>();
+  auto* barRec = bar->gameObject()->AddComponent<Recorder>();
+  // And a box dropped across two static slabs meets two bodies.
+  StaticBox("SlabA", Vec3(10, 0.25f, 0), Vec3(1, 0.5f, 1));
+  StaticBox("SlabB", Vec3(11.1f, 0.25f, 0), Vec3(1, 0.5f, 1));
+  RigidBody* plank = Box("Plank", Vec3(10.55f, 1, 0), Vec3(2, 0.2f, 0.5f));
+  auto* plankRec = plank->gameObject()->AddComponent<Recorder>();
+  Steps(40);
+  ASSERT_EQ(bladeRec->Count("enter"), 1);
+  EXPECT_EQ(bladeRec->First("enter")->selfParts, (std::set<std::string>{"Handle", "Edge"}));
+  EXPECT_EQ(bladeRec->First("enter")->otherBody, bar);
+  ASSERT_EQ(barRec->Count("enter"), 2);  // the ground first, then the blade
+  for (auto& h : barRec->heard) {
+    if (h.what == "enter" && h.otherBody == blade->GetComponent<RigidBody>()) {
+      EXPECT_EQ(h.otherParts, (std::set<std::string>{"Handle", "Edge"}));
+    }
+  }
+  // At most one event a step: the enter, then a stay each step while both touch.
+  EXPECT_LE(bladeRec->heard.size(), 40u);
+  EXPECT_EQ(bladeRec->Count("exit"), 0);
+  std::set<std::string> slabs;
+  for (auto& h : plankRec->heard)
+    if (h.what == "enter") slabs.insert(h.other);
+  EXPECT_EQ(plankRec->Count("enter"), 2);
+  EXPECT_EQ(slabs, (std::set<std::string>{"SlabA", "SlabB"}));
 }
 
 TEST_F(PhysicsTest, ContactsReachBodyAndColliderObjectsOnceEach) {

@@ -94,6 +94,34 @@ TEST_F(PhysicsTest, AngularDriveTurnsTowardTheTargetRotation) {
   }
 }
 
+// Low and high twist limits are in the sense of the drive's target: a target inside them is
+// reached, one past either is stopped at that limit.
+TEST_F(PhysicsTest, TwistLimitsStopADriveInTheTargetsSense) {
+  Physics::SetGravity(Vec3(0));
+  struct Case {
+    float target, reached;
+  } cases[] = {{45, 45}, {80, 60}, {-45, -10}};
+  for (const Case& c : cases) {
+    testing_support::TestRuntime local;
+    RigidBody* parent = Box("Parent", Vec3(0, 5, 0));
+    parent->SetKinematic(true);
+    RigidBody* child = Box("Child", Vec3(0, 4, 0), Vec3(0.3f, 1, 0.3f), 3);
+    auto* j = child->gameObject()->AddComponent<ConfigurableJoint>();
+    j->SetConnectedBody(parent);
+    j->SetAnchor(Vec3(0, 0.5f, 0));
+    for (int axis = 0; axis < 3; ++axis) j->SetMotion(axis, JointMotion::Locked);
+    j->SetAngularXMotion(JointMotion::Limited);
+    j->SetLowAngularXLimit({-10});
+    j->SetHighAngularXLimit({60});
+    j->SetAngularXDrive({300, 30});
+    j->SetAngularYZDrive({300, 30});
+    j->SetTargetRotation(Math::Euler(c.target, 0, 0));
+    local.Frames(150, 0.02f);
+    SCOPED_TRACE(c.target);
+    EXPECT_LT(Math::Angle(child->rotation(), Math::Euler(c.reached, 0, 0)), 4.0f);
+  }
+}
+
 TEST_F(PhysicsTest, AngularDriveTorqueIsCapped) {
   // Lifting a 3 kg, 1 m arm level takes about 15 N m; capped at 5 N m it only gets part way.
   for (float cap : {5.0f, kInfinity}) {

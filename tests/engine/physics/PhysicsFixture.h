@@ -3,6 +3,7 @@
 // and a component that records every contact callback it hears.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct Heard {
   Vec3 impulse{0};
   int contacts = 0;
   RigidBody* otherBody = nullptr;
+  // The objects of the colliders named by the contact points, on each side.
+  std::set<std::string> selfParts, otherParts;
 };
 
 class Recorder : public Component {
@@ -60,7 +63,11 @@ class Recorder : public Component {
   }
   void Note(const char* what, const Collision& c) {
     heard.push_back({what, c.collider->gameObject()->name, c.thisCollider->gameObject()->name, c.relativeVelocity,
-                     c.impulse, c.contactCount(), c.rigidbody});
+                     c.impulse, c.contactCount(), c.rigidbody, {}, {}});
+    for (const ContactPoint& p : c.contacts) {
+      heard.back().selfParts.insert(p.thisCollider->gameObject()->name);
+      heard.back().otherParts.insert(p.otherCollider->gameObject()->name);
+    }
   }
 };
 
