@@ -24,7 +24,9 @@ using namespace engine;
 class BarsDemoDirector : public Component {
  public:
   Ref<ActionEntity> crate;
+  Ref<UIPlay> play;
   void Start() override {
+    if (!UIPlay::instance) UIPlay::instance = play;
     if (UIControlAction::instance && crate) UIControlAction::instance->SetActionEntity(crate.Get());
     if (UIPlay::instance && crate) UIPlay::instance->Control(crate.Get());
     if (UIPlay::instance && UIPlay::instance->uiTool) {
@@ -70,6 +72,7 @@ void BuildBarsDemo(Scene&) {
 
   auto* director = SceneObject::Create("Director")->AddComponent<BarsDemoDirector>();
   director->crate = crateObj->GetComponentInChildren<ActionEntity>();
+  director->play = play;
 }
 
 }  // namespace
