@@ -205,3 +205,62 @@ TEST_F(AppRun, ClickOnAMissingElementFailsTheRun) {
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_NE(r.output.find(":2: no active interface element named \"NoSuchButton\""), std::string::npos) << r.output;
 }
+
+namespace {
+
+// The analytics events of a data directory by name, in order.
+std::vector<Json> AnalyticsEvents(const fs::path& data, const std::string& name) {
+  std::vector<Json> out;
+  std::ifstream in(data / "analytics.jsonl");
+  for (std::string line; std::getline(in, line);) {
+    Json j = Json::parse(line, nullptr, false);
+    if (j.is_object() && j.value("name", "") == name) out.push_back(j);
+  }
+  return out;
+}
+
+std::string Script(const std::string& name) { return std::string(ZEPH_E2E_SCRIPTS) + "/" + name; }
+
+}  // namespace
+
+// The player's main road, as four launches on one data directory: boot, home, open "Map 0" by a
+// double tap, close the tutorial, pick a crate, spawn three, throw one, use its control bar,
+// slow motion and pause; then clear the map and go home; then unlock "Map 1" through its
+// rewarded ad; then a fresh start finds the unlock kept.
+TEST_F(AppRun, TheMainRoadFromHomeToAPileAndBackKeepsTheUnlock) {
+  const fs::path data = dir.path() / "data";
+  Json play = Dump("play.json", {"--test-build", "--script", Script("main_road_play.json")});
+  ASSERT_TRUE(play.is_object());
+  EXPECT_EQ(play["scene"], "Map 0");
+  ASSERT_EQ(play["sandbox"].size(), 3u);
+  for (const Json& o : play["sandbox"]) {
+    EXPECT_EQ(o["class"], "Builder");
+    EXPECT_EQ(o["item"], Json::parse(R"({"category":"builder","group":"objects","index":0})"));
+    EXPECT_FALSE(o["dead"].get<bool>());
+  }
+  EXPECT_GT(play["sandbox"][0]["position"][0].get<double>(), 10) << "the first crate was thrown to the right";
+  EXPECT_EQ(play["play"]["selectedObject"], 0) << "grabbing it selected it";
+  EXPECT_EQ(play["play"]["selectedItem"]["group"], "objects");
+  EXPECT_TRUE(play["play"]["isPausing"].get<bool>());
+  EXPECT_EQ(play["play"]["timeScale"], 0.0);
+  auto spawns = AnalyticsEvents(data, "spawn");
+  ASSERT_EQ(spawns.size(), 3u);
+  EXPECT_EQ(spawns[0]["parameters"]["position"], "builder_objects_0");
+  EXPECT_FALSE(AnalyticsEvents(data, "btn_click").empty());
+  EXPECT_EQ(AnalyticsEvents(data, "control_click").size(), 1u);
+
+  Json cleared = Dump("clear.json", {"--test-build", "--script", Script("main_road_clear.json")});
+  EXPECT_EQ(cleared["scene"], "HomeScene");
+  EXPECT_FALSE(cleared.contains("sandbox")) << "home leaves nothing of the map behind";
+  EXPECT_EQ(AnalyticsEvents(data, "spawn").size(), 4u);
+  EXPECT_FALSE(cleared["userData"]["maps"][1]["unlocked"].get<bool>());
+
+  // The real stand-in ad this time: the reward is earned when it has run.
+  Json unlocked = Dump("unlock.json", {"--script", Script("main_road_unlock.json")});
+  EXPECT_TRUE(unlocked["userData"]["maps"][1]["unlocked"].get<bool>());
+
+  Json restarted = Dump("restart.json", {"--seconds", "14"});
+  EXPECT_EQ(restarted["scene"], "HomeScene");
+  EXPECT_TRUE(restarted["userData"]["maps"][1]["unlocked"].get<bool>()) << "the unlock survived a restart";
+  EXPECT_FALSE(restarted["userData"]["maps"][2]["unlocked"].get<bool>());
+}
