@@ -84,7 +84,7 @@ std::string ReadEntry(const Json& j, ScriptEntry& e) {
   static const char* const kActions[] = {"tap", "down", "move", "up", "pinch", "click", "key", "quit"};
   const char* action = nullptr;
   for (auto it = j.begin(); it != j.end(); ++it) {
-    if (it.key() == "at") continue;
+    if (it.key() == "at" || it.key() == "optional") continue;
     const char* match = nullptr;
     for (const char* k : kActions)
       if (it.key() == k) match = k;
@@ -93,6 +93,11 @@ std::string ReadEntry(const Json& j, ScriptEntry& e) {
     action = match;
   }
   if (!action) return "no action (tap, down, move, up, pinch, click, key or quit)";
+  if (auto optional = j.find("optional"); optional != j.end()) {
+    if (std::string(action) != "click") return "\"optional\" belongs to a click";
+    if (!optional->is_boolean()) return "\"optional\" takes true or false";
+    e.optional = optional->get<bool>();
+  }
   const Json& v = j.at(action);
   std::string a = action;
   if (a == "tap" || a == "down" || a == "move" || a == "up") {
@@ -228,6 +233,7 @@ void InputScript::Expand(const ScriptEntry& e) {
     }
     case A::Click: {
       std::optional<Vec2> centre = locator_ ? locator_(e.name) : std::nullopt;
+      if (!centre && e.optional) break;
       if (!centre) {
         error_ = source_ + ":" + std::to_string(e.line) + ": no active interface element named \"" + e.name + "\"";
         return;
