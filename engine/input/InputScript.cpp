@@ -143,6 +143,10 @@ bool InputScript::Parse(std::string_view text, std::string_view source, std::vec
     size_t byte = e.byte > 0 ? e.byte - 1 : 0;
     error = where + ":" + std::to_string(LineAt(text, byte)) + ": not valid JSON (" + e.what() + ")";
     return false;
+  } catch (const Json::exception& e) {
+    // A number too large for a double: the parser gives no position for it.
+    error = where + ": not valid JSON (" + e.what() + ")";
+    return false;
   }
   if (!root.is_array()) {
     error = where + ":1: a script is a JSON array of entries";

@@ -83,7 +83,7 @@ void SyncDirectory(FileOps& ops, const fs::path& dir) {
 bool HoldsObject(const std::string& bytes) {
   try {
     return nlohmann::json::parse(bytes).is_object();
-  } catch (const nlohmann::json::parse_error&) {
+  } catch (const nlohmann::json::exception&) {
     return false;
   }
 }
@@ -147,7 +147,7 @@ Outcome TryRead(const fs::path& path, nlohmann::ordered_json& out) {
   if (!bytes) return Outcome::Missing;
   try {
     out = nlohmann::ordered_json::parse(*bytes);
-  } catch (const nlohmann::ordered_json::parse_error& e) {
+  } catch (const nlohmann::ordered_json::exception& e) {
     Log::Error("storage: '", path.string(), "' is damaged (", e.what(), ")");
     return Outcome::Damaged;
   }

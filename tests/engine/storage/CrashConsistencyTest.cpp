@@ -80,7 +80,7 @@ class FaultyFiles : public engine::FileOps {
   int Unlink(const char* p) override { return FailsNow() ? Fail() : FileOps::Unlink(p); }
 
  private:
-  bool Hit() { return at_ >= 0 && calls_++ == at_; }
+  bool Hit() { return calls_++ == at_; }
   // A short write only lies about writes; any other call goes through.
   bool FailsNow() { return Hit() && fault_ != Fault::ShortWrite; }
   int Fail() {
