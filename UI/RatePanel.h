@@ -15,7 +15,9 @@ class RatePanel : public UIBase {
   static inline engine::Ref<RatePanel> instance;
 
   void Awake() override;
+  void OnDestroy() override;
   void Show() override;
+  // Stars beyond the list are held to its length; a negative count fills none.
   void SelectStar(int stars);
   void Rate();
   void RateToClose();

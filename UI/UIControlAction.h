@@ -11,6 +11,7 @@
 class ActionControlSO;
 class ActionEntity;
 class UIControlButton;
+class ObjectorParent;
 
 class UIControlAction : public UIBase {
  public:
@@ -33,4 +34,9 @@ class UIControlAction : public UIBase {
   void SetUp(ActionEntity* ae);
   void Clear();
   void MoveHolderTo(const engine::Vec3& worldPosition);
+
+ private:
+  void WatchContainer(ActionEntity* entity);
+  UIControlButton* TakeButton();
+  engine::Ref<ObjectorParent> watched_;  // the container whose recall ends the selection
 };

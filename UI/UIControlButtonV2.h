@@ -20,4 +20,7 @@ class UIControlButtonV2 : public IButtonHandler {
   void Hide();
   void OnClick();
   void Check() {}
+
+ private:
+  void RefreshSiblings();
 };

@@ -31,5 +31,19 @@ class UIGame : public UIBase {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
   void OnFakeBanner(bool active);
+
+  // What the per-frame unlock offer check reads, in the order it is tested.
+  struct UnlockGate {
+    bool noLockItem = false;
+    bool interReady = false;
+    bool offerShowing = false;
+    float gameClock = 0;    // scaled seconds since the application started
+    float sceneTime = 0;    // seconds since the scene was loaded
+    float lastShowAds = 0;  // scene time of the last interstitial request or offer closing
+    float startDelay = 60;
+    float interval = 60;
+  };
+  static bool UnlockOfferDue(const UnlockGate& gate);
 };

@@ -77,4 +77,16 @@ class UIPlay : public UIBase {
   void OnGoHome();
   void OnClearAll();
   void OnUIToggle(bool active);
+
+  void OnDestroy() override;
+
+ private:
+  engine::SceneObject* GetParent();
+  UIButtonSpawnObject* GetButton(engine::Transform* parent);
+  engine::Routine Relayout();
+  void SetRowLayouts(bool on);
+  engine::Routine Slide();
+  void TurnArrow(float x);
+
+  engine::RoutineHandle slide_;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UI/UIBase.h"
+#include "engine/assets/Prefab.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
 #include "sandbox/GameData/TypeObject.h"
@@ -21,9 +22,17 @@ class UITool : public UIBase {
   std::vector<engine::Ref<UIToolTabButton>> tabBtns;
   std::vector<engine::Ref<UIButtonSpawnObject>> items;
   engine::Ref<engine::Transform> holder;
+  // Copied when every item button is in use: the pool's first button as a template.
+  engine::Prefab itemTemp;
 
   void Show() override;
   void Hide() override;
   void SetUpBlockBuilder();
   void OnClickRegisterButton();
+
+ private:
+  void Reset();
+  void Fill(TypeObject category);
+  void FillBlocks();
+  UIButtonSpawnObject* TakeItemButton();
 };

@@ -11,6 +11,9 @@
 #include "engine/ui/Text.h"
 
 class UITutorialDot;
+namespace engine {
+class UiAnimator;
+}
 
 class UITutorial : public UIBase {
  public:
@@ -32,4 +35,14 @@ class UITutorial : public UIBase {
   void Next();
   void Previous();
   void ClickClose();
+
+  // The page picture's animator: fired with the same trigger as `anim`.
+  engine::Ref<engine::UiAnimator> pageAnim;
+
+ private:
+  void Turn(int step);
+  void MarkersOff();
+  void MarkCurrent();
+  void Trigger();
+  void ShowText();
 };

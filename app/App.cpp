@@ -26,9 +26,6 @@ namespace app {
 
 namespace {
 
-// A phone held upright, at half the resolution of a common one.
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
 constexpr float kHeadlessDpi = 160.0f;
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 constexpr uint64_t kHeadlessSeed = 1;
@@ -44,6 +41,13 @@ void ReportMemory(double unscaledTime) {
   if (!read) return;
   long kb = resident * (::sysconf(_SC_PAGESIZE) / 1024);
   std::fprintf(stderr, "zeph: memory at %.0f s: %ld KiB resident\n", unscaledTime, kb);
+}
+
+// The part of the first display that windows may use (without task bars), or nothing.
+WindowSize UsableBounds() {
+  SDL_Rect r;
+  if (SDL_GetDisplayUsableBounds(0, &r) != 0) return {};
+  return {r.w, r.h};
 }
 
 // SDL is shut down on every way out of Run.
@@ -123,10 +127,18 @@ int App::Run() {
     return 1;
   }
 
+  WindowSize size = options_.size ? *options_.size : headless ? kDefaultHeadlessSize : kDefaultWindowSize;
   if (wantsWindow) {
+    if (!headless) {
+      WindowSize fitted = FitInside(size, UsableBounds());
+      if (!(fitted == size))
+        engine::Log::Info("zeph: a ", size.width, "x", size.height, " window does not fit the display; opening ",
+                          fitted.width, "x", fitted.height);
+      size = fitted;
+    }
     engine::DisplayOptions displayOptions;
-    displayOptions.width = kWidth;
-    displayOptions.height = kHeight;
+    displayOptions.width = size.width;
+    displayOptions.height = size.height;
     displayOptions.offscreen = headless;
     displayOptions.title = "zeph";
     display = engine::Display::Create(displayOptions, &error);
@@ -136,8 +148,10 @@ int App::Run() {
       return 1;
     }
     engine::Log::Info("zeph: ", display->glVersion());
+    // The window's frame is gone once shown; keep a copy for the screenshot at exit.
+    if (options_.screenshot && !headless) display->KeepFrames(true);
   } else {
-    engine::Screen::Set(kWidth, kHeight, kHeadlessDpi);
+    engine::Screen::Set(size.width, size.height, kHeadlessDpi);
   }
 
   // Silent (the null backend) when no device opens; headless runs use the dummy driver.
@@ -175,7 +189,10 @@ int App::Run() {
   int exitCode = 0;
   double nextMemoryReport = 0;
   FramePacer pacer;
+  if (display && !headless) pacer.SetDisplay(display->refreshRate(), display->vsync());
   for (;;) {
+    if (display && !headless && !display->SetSwapInterval(pacer.SwapInterval(engine::Application::targetFrameRate())))
+      pacer.SetDisplay(display->refreshRate(), false);
     double realDelta = pacer.Tick();
     if (!pump.Pump()) break;
     runtime.RunFrame(headless ? kHeadlessFrame : static_cast<float>(realDelta));

@@ -83,6 +83,15 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
       ok = text(out.services);
     } else if (name == "--scene") {
       ok = text(out.scene);
+    } else if (name == "--size") {
+      std::string v;
+      if (!(ok = value(v))) {
+      } else if (auto size = ParseWindowSize(v)) {
+        out.size = *size;
+      } else {
+        error = "--size needs WIDTHxHEIGHT in pixels, such as 1280x720 (got '" + v + "')";
+        ok = false;
+      }
     } else if (name == "--seed") {
       std::string v;
       uint64_t n = 0;
@@ -141,6 +150,8 @@ Without options it opens a window and plays.
   --render           with --headless: render every frame offscreen (needed for --screenshot)
   --frames N         stop after N frames
   --seconds S        stop after S seconds of unscaled game time
+  --size WxH         the window's size (default 1280x720, fitted to the display) or, headless,
+                     the screen's (default 960x540)
   --seed N           seed of the random generator (headless default: 1; window: the clock)
   --script FILE      play timed input from FILE (JSON, see README.md)
   --dump-state FILE  write the game's state as JSON to FILE at exit

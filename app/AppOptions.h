@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/WindowSize.h"
+
 namespace app {
 
 struct AppOptions {
@@ -23,6 +25,8 @@ struct AppOptions {
   std::optional<std::string> screenshot;
   std::optional<std::string> services;
   std::optional<std::string> scene;
+  // The window's size (fitted to the display) or the headless screen's; the defaults otherwise.
+  std::optional<WindowSize> size;
 };
 
 // Parses `args` (without the program name). On failure returns false and sets `error` to a

@@ -1,29 +1,51 @@
 #include "app/FramePacer.h"
 
-#include <SDL.h>
+#include <chrono>
+#include <thread>
 
 namespace app {
 
-FramePacer::FramePacer() : frequency_(SDL_GetPerformanceFrequency()) {}
+namespace {
+
+double SteadySeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SleepSeconds(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
+
+}  // namespace
+
+FramePacer::FramePacer() : FramePacer(SteadySeconds, SleepSeconds) {}
+
+FramePacer::FramePacer(Clock now, Sleep sleep) : now_(std::move(now)), sleep_(std::move(sleep)) {}
+
+void FramePacer::SetDisplay(int refreshRate, bool vsync) {
+  refreshRate_ = refreshRate > 0 ? refreshRate : 0;
+  vsync_ = vsync;
+}
+
+int FramePacer::SwapInterval(int targetFrameRate) const {
+  if (!vsync_) return 0;
+  int fps = Effective(targetFrameRate);
+  if (refreshRate_ > fps && refreshRate_ % fps == 0) return refreshRate_ / fps;
+  return 1;
+}
 
 double FramePacer::Tick() {
-  uint64_t now = SDL_GetPerformanceCounter();
-  double dt = first_ ? 0.0 : static_cast<double>(now - last_) / static_cast<double>(frequency_);
+  double now = now_();
+  double dt = first_ ? 0.0 : now - last_;
   first_ = false;
   last_ = now;
   return dt;
 }
 
 void FramePacer::WaitForNextFrame(int targetFrameRate) const {
-  int fps = targetFrameRate > 0 ? targetFrameRate : kDefaultFrameRate;
-  double period = 1.0 / fps;
-  for (;;) {
-    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last_) / static_cast<double>(frequency_);
-    double left = period - elapsed;
-    if (left <= 0) return;
-    // Sleep most of it; the last millisecond is spun off, as sleeps overshoot.
-    if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
-  }
+  int fps = Effective(targetFrameRate);
+  // The swap waits for the refresh that starts the next frame.
+  if (vsync_ && refreshRate_ > 0 && refreshRate_ % fps == 0) return;
+  double left = 1.0 / fps - (now_() - last_);
+  if (left > 0) sleep_(left);
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 // The game's state as JSON, written at exit for tests and tools to read: the active scene, the
-// clocks, every scene object and the stored preferences.
+// clocks, the physics world's step count and state hash, every scene object's pose and the stored
+// preferences.
 #include <nlohmann/json.hpp>
 #include <string>
 

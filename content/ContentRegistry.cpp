@@ -1,5 +1,7 @@
 #include "content/ContentRegistry.h"
 
+#include "content/art/ItemIcons.h"
+#include "content/art/ControlIcons.h"
 #include "content/audio/SoundBank.h"
 #include "content/prefabs/EffectTemplates.h"
 #include "content/prefabs/OutlineMaterials.h"
@@ -10,6 +12,7 @@
 #include "frame/GameUtility.h"
 #include "frame/SoundPrefab.h"
 #include "frame/UpdateController.h"
+#include "sandbox/CombatSystem/ActionControlSO.h"
 #include "sandbox/GameData/ConfigSO.h"
 #include "sandbox/PoolTemplates.h"
 
@@ -19,7 +22,10 @@ void RegisterStartScenes();
 void RegisterFirstScene();
 void RegisterHumanoidDemo();
 void RegisterEffectsDemo();
+void RegisterBarsDemo();
 void RegisterServicesTestScene();
+void RegisterPlayScenes();
+void RegisterCatalogueDemo();
 
 void RegisterAll() {
   // Clips first: the sound catalogue names them.
@@ -29,6 +35,10 @@ void RegisterAll() {
   RegisterSoundPrefab(assets);
   RegisterEffects();
   RegisterOutlineMaterials();
+  // Icons before the configuration: its items name them.
+  art::RegisterItemIcons(assets);
+  art::RegisterControlSprites();
+  ActionControlSO::Register(assets);
   ConfigSO::Register(assets);
   PoolTemplates::Register(assets);
   RegisterSandboxTemplates();
@@ -37,7 +47,10 @@ void RegisterAll() {
   RegisterFirstScene();
   RegisterHumanoidDemo();
   RegisterEffectsDemo();
+  RegisterBarsDemo();
   RegisterServicesTestScene();
+  RegisterPlayScenes();
+  RegisterCatalogueDemo();
   // Projectiles register with the dispatcher wherever the game starts (--scene too).
   UpdateController::EnsureOnSceneLoads();
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "frame/ads/AdvertyManager.h"
+#include "sandbox/PlayController.h"
 
 using engine::Log;
 using engine::Time;
@@ -98,6 +99,12 @@ engine::Task<> Loader::LoadSceneLevel(std::string name, std::function<void()> ac
   }
   handle.SetAllowSceneActivation(true);
   co_await engine::WaitDone(handle);
+  // A play scene is ready once its play controller exists; a scene without one (a mistake in
+  // its content) must not leave the overlay up for good.
+  for (double waited = 0; !PlayController::instance && waited < kPlayControllerWaitSeconds;
+       waited += Time::unscaledDeltaTime())
+    co_await engine::DelayFrame(1);
+  if (!PlayController::instance) Log::Warning("Loader: '", name, "' has no play controller; going on without it");
   co_await engine::Delay(200);
   if (ac) ac();
   loading_ = false;

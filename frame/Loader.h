@@ -36,6 +36,8 @@ class Loader : public engine::Component {
   void Start() override;
 
  private:
+  // How long a level load waits for the play scene's play controller, in real seconds.
+  static constexpr double kPlayControllerWaitSeconds = 2;
   void SetFill(float v);
   void Refresh();
   bool loading_ = false;

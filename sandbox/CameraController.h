@@ -62,5 +62,6 @@ class CameraController : public engine::Component {
   void LateUpdate() override;
 
  private:
+  void Zoom();
   bool builderMode_ = false;
 };

@@ -15,8 +15,10 @@ class CameraShake : public engine::Component {
   void Shake(float ampl, float duration, float frequency);
 
   void Start() override;
-  void Update() override;
+  // The decay runs in physics steps.
+  void FixedUpdate() override;
 
  private:
-  engine::CameraNoise* noise = nullptr;
+  engine::CameraNoise* Noise();
+  float totalDuration_ = 0;
 };

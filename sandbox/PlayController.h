@@ -9,11 +9,15 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PointJoint.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Ray.h"
+#include "sandbox/GameData/ItemIdentity.h"
 #include "sandbox/ITouchControl.h"
 
+class ActionEntity;
 class IDragable;
 class Tooler;
 class UIButtonSpawnObject;
@@ -65,4 +69,19 @@ class PlayController : public engine::Component, public ITouchControl {
   void Deactive();
 
   void Awake() override;
+
+  // The catalogue identity a tap with this button spawns.
+  static ItemIdentity IdentityOf(const UIButtonSpawnObject& button);
+
+ private:
+  engine::Ray PointerRay() const;
+  engine::QueryFilter RayFilter() const;
+  // Where the pointer's ray crosses the z = 0 plane.
+  engine::Vec3 PointerOnPlane() const;
+  bool FirstHit(engine::RaycastHit& hit) const;
+  // The first hit's point with z 0, or the plane crossing when the ray hits nothing.
+  engine::Vec3 PointerWorld(engine::RaycastHit* hit = nullptr, bool* found = nullptr) const;
+  // The press of every item but a tool: what is under the finger, selection, the drag start.
+  void PressBody();
+  void Select(ActionEntity* entity);
 };

@@ -9,6 +9,15 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "UI/UIButtonSpawnObject.h"
+#include "UI/UIButtonTypeObject.h"
+#include "UI/UIControlAction.h"
+#include "UI/UIPlay.h"
+#include "sandbox/CameraController.h"
+#include "sandbox/CombatSystem/ActionEntity.h"
+#include "sandbox/PlayController.h"
 #include "sandbox/GameController.h"
 #include "sandbox/GameData/SaveManager.h"
 #include "sandbox/ObjectorPooling.h"
@@ -69,9 +78,56 @@ Json SandboxStateDump::SandboxState() {
   return out;
 }
 
+Json SandboxStateDump::PlayState() {
+  UIPlay* play = UIPlay::instance.Get();
+  Json selectedItem = nullptr;
+  if (UIButtonSpawnObject* button = play ? play->selectedSpawnBtn.Get() : nullptr) {
+    ItemIdentity id = PlayController::IdentityOf(*button);
+    selectedItem = Json{{"category", TypeObjectName(id.category)}, {"group", id.groupKey}, {"index", id.index}};
+  }
+  Json openCategory = nullptr;
+  if (UIButtonTypeObject* category = play ? play->selectedBtn.Get() : nullptr) openCategory = TypeObjectName(category->type);
+
+  // The selection as an index into the "sandbox" list, in the same order.
+  Json selectedObject = nullptr;
+  UIControlAction* bar = UIControlAction::instance.Get();
+  ActionEntity* entity = bar ? bar->currentActionEntity.Get() : nullptr;
+  ObjectorPooling* pool = ObjectorPooling::instance.Get();
+  if (entity && pool) {
+    int index = 0;
+    for (ObjectorParent* op : pool->Spawned()) {
+      Objector* o = op->objector();
+      if (!o) continue;
+      if (entity->gameObject()->GetComponentInParent<Objector>() == o) {
+        selectedObject = index;
+        break;
+      }
+      ++index;
+    }
+  }
+
+  GameController* gc = GameController::instance.Get();
+  CameraController* rig = CameraController::instance.Get();
+  Json camera = nullptr;
+  if (engine::Camera* cam = engine::Camera::main()) {
+    engine::Vec3 p = cam->transform().position();
+    camera = Json{{"position", {p.x, p.y, p.z}}, {"size", cam->orthographic ? cam->orthographicSize : cam->fieldOfView}};
+  }
+  return Json{{"selectedItem", std::move(selectedItem)},
+              {"openCategory", std::move(openCategory)},
+              {"selectedObject", std::move(selectedObject)},
+              {"isPausing", gc ? gc->isPausing : false},
+              {"timeScale", engine::Time::timeScale()},
+              {"builderMode", rig ? rig->IsBuilderMode() : false},
+              {"camera", std::move(camera)}};
+}
+
 void SandboxStateDump::Write(Json& state) {
   state["userData"] = UserDataState();
   engine::Scene* scene = engine::Runtime::Current().scenes().GetActiveScene();
   GameController* gc = GameController::instance.Get();
-  if (scene && gc && gc->IsPlayScene(scene->name())) state["sandbox"] = SandboxState();
+  if (scene && gc && gc->IsPlayScene(scene->name())) {
+    state["sandbox"] = SandboxState();
+    state["play"] = PlayState();
+  }
 }

@@ -26,4 +26,10 @@ class TouchController : public engine::Component {
 
   void Awake() override;
   void Update() override;
+
+ private:
+  engine::Ref<engine::Component> ControlAt(int index) const;
+  // A press away from the interface opened a gesture that has not been released yet.
+  bool gestureOpen_ = false;
+  engine::Ref<engine::Component> gestureControl_;
 };

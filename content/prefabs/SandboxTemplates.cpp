@@ -18,6 +18,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "frame/SoundHandler.h"
+#include "sandbox/CombatSystem/ActionEntity.h"
 #include "sandbox/objects/Builder.h"
 #include "sandbox/objects/BuilderBlock.h"
 #include "sandbox/objects/ObjectorParent.h"
@@ -97,6 +98,18 @@ engine::Collider* AddCollider(SceneObject* o, const Spec& s, const Shared& share
   return c;
 }
 
+// What the control bar offers on a selected object: blocks sit in the builder's grid and are not
+// turned.
+std::vector<std::shared_ptr<ActionControlSO>> ControlActions(bool block) {
+  auto& assets = engine::AssetRegistry::Current();
+  std::vector<std::shared_ptr<ActionControlSO>> out;
+  std::vector<const char*> keys = {"Actions/LockDrag", "Actions/Delete"};
+  if (!block) keys.insert(keys.begin() + 1, "Actions/Rotate");
+  for (const char* key : keys)
+    if (auto a = assets.Load<ActionControlSO>(key)) out.push_back(std::move(a));
+  return out;
+}
+
 // Container > object (the body, the sound) > model. Sandbox bodies stay in the z = 0 plane.
 template <class Kind>
 SceneObject* BuildObject(Transform* parent, const Spec& s, Shared& shared, TypeObject type, bool blockModel) {
@@ -126,6 +139,8 @@ SceneObject* BuildObject(Transform* parent, const Spec& s, Shared& shared, TypeO
   object->modelObj = model;
   object->colliders = {collider};
   container->o = object;
+  auto* actions = body->AddComponent<ActionEntity>();
+  actions->actions = ControlActions(blockModel);
   return root;
 }
 

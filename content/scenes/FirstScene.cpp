@@ -19,11 +19,11 @@ using namespace engine;
 // A canvas with a title, a bar that fills a step per tap, and a button that clicks.
 void BuildStartCanvas() {
   RectTransform* root = ui::MakeCanvas("Canvas");
-  ui::Label("Title", root, {0, 600}, {1000, 120}, "zeph sandbox", 56, true);
-  Image* fill = ui::ProgressBar("Bar", root, {0, 0}, {640, 48}, Math::ColorFromHex(0x46A758));
+  ui::Label("Title", root, {0, 340}, {1200, 120}, "zeph sandbox", 56, true);
+  Image* fill = ui::ProgressBar("Bar", root, {0, 60}, {640, 48}, Math::ColorFromHex(0x46A758));
   fill->SetFillAmount(0.3f);
 
-  Image* buttonImage = ui::Panel("PlayButton", root, {0, -400}, {420, 150}, Math::ColorFromHex(0xE5484D));
+  Image* buttonImage = ui::Panel("PlayButton", root, {0, -240}, {420, 150}, Math::ColorFromHex(0xE5484D));
   auto* button = buttonImage->gameObject()->AddComponent<Button>();
   ui::Label("Label", buttonImage->rectTransform(), {0, 0}, {420, 150}, "Play", 48, true);
   Ref<Image> bar = fill;

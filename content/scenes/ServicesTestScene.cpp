@@ -167,7 +167,7 @@ Text* Label(Transform* parent, const std::string& name, const std::string& text,
   t->SetAlignment(TextAnchor::MiddleCenter);
   t->SetColor(Math::ColorFromHex(0xffffff));
   r->SetAnchoredPosition(pos);
-  r->SetSizeDelta({900, 80});
+  r->SetSizeDelta({1400, 80});
   return t;
 }
 
@@ -180,8 +180,8 @@ void AddButton(Transform* parent, const std::string& name, const std::string& ca
   auto* b = o->AddComponent<Button>();
   b->onClick.AddPersistentListener(std::move(onClick));
   r->SetAnchoredPosition(pos);
-  r->SetSizeDelta({640, 140});
-  Label(&o->transform(), name + " Label", caption, {0, 0}, 44);
+  r->SetSizeDelta({560, 140});
+  Label(&o->transform(), name + " Label", caption, {0, 0}, 44)->rectTransform()->SetSizeDelta({560, 140});
 }
 
 }  // namespace
@@ -201,12 +201,14 @@ void RegisterServicesTestScene() {
     auto* panel = root->AddComponent<ServicesTestPanel>();
     Ref<ServicesTestPanel> p(panel);
     Transform* t = &root->transform();
-    AddButton(t, "Interstitial Button", "Interstitial", {0, 420}, [p] { if (p) p->ShowInterstitial(); });
-    AddButton(t, "Rewarded Button", "Rewarded", {0, 220}, [p] { if (p) p->ShowRewarded(); });
-    AddButton(t, "Banner Button", "Banner", {0, 20}, [p] { if (p) p->ToggleBanner(); });
-    AddButton(t, "Review Button", "Review", {0, -180}, [p] { if (p) p->AskReview(); });
-    panel->status = Label(t, "Status", "", {0, -400}, 40);
-    panel->coinsLabel = Label(t, "Rewards", "rewards: 0", {0, -500}, 40);
+    // Landscape: the four buttons two by two, under the banner's strip; the status below them.
+    Label(t, "Title", "Services", {0, 330}, 48)->SetFontStyle(FontStyle::Bold);
+    AddButton(t, "Interstitial Button", "Interstitial", {-310, 150}, [p] { if (p) p->ShowInterstitial(); });
+    AddButton(t, "Rewarded Button", "Rewarded", {310, 150}, [p] { if (p) p->ShowRewarded(); });
+    AddButton(t, "Banner Button", "Banner", {-310, -30}, [p] { if (p) p->ToggleBanner(); });
+    AddButton(t, "Review Button", "Review", {310, -30}, [p] { if (p) p->AskReview(); });
+    panel->status = Label(t, "Status", "", {0, -220}, 36);
+    panel->coinsLabel = Label(t, "Rewards", "rewards: 0", {0, -310}, 36);
   });
 }
 

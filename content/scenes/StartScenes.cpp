@@ -1,6 +1,10 @@
 // The scenes of the application frame: the bootstrap scene (first of the build), the loading
-// scene with the services that live for the whole run, and the home scene.
+// scene with the services that live for the whole run, and the home scene (built in its own
+// file).
+#include "content/scenes/HomeScene.h"
+#include "content/scenes/SandboxServices.h"
 #include "content/scenes/UiBuild.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -54,13 +58,38 @@ void BuildLoaderOverlay() {
   auto* loader = root->gameObject()->AddComponent<Loader>();
   Image* dim = ui::Panel("Backdrop", ui::Stretched("Cover", root), {0, 0}, {0, 0}, Math::ColorFromHex(0x10141C, 0.96f));
   dim->rectTransform()->SetAnchors({0, 0}, {1, 1});
-  ui::Label("Title", root, {0, 120}, {900, 100}, "Loading", 48, true);
-  loader->loadImg = ui::ProgressBar("Bar", root, {0, -20}, {760, 44}, kYellow);
+  ui::Label("Title", root, {0, 70}, {900, 90}, "Loading", 48, true);
+  loader->loadImg = ui::ProgressBar("Bar", root, {0, -40}, {760, 40}, kYellow);
 }
+
+void BuildLoadingScene(Scene&) {
+  ui::MainCamera(kBackdrop);
+  RectTransform* root = ui::MakeCanvas("Canvas");
+  ui::Panel("Backdrop", root, {0, 0}, {0, 0}, kBackdrop)->rectTransform()->SetAnchors({0, 0}, {1, 1});
+  // Landscape: the title over the middle, the progress along the lower third.
+  ui::Label("Title", root, {0, 120}, {1200, 120}, "zeph sandbox", 56, true);
+  ui::Panel("Rule", root, {0, 40}, {520, 6}, kGreen)->raycastTarget = false;
+  auto* loader = SceneObject::Create("GameLoader")->AddComponent<Zeph::GameLoader>();
+  loader->loadingText = "Loading";
+  loader->timeWaitAdsInit = 5;
+  loader->text = ui::Label("LoadingText", root, {0, -190}, {800, 60}, "Loading", 32, false);
+  loader->progressImg = ui::ProgressBar("ProgressBar", root, {0, -260}, {900, 40}, kGreen);
+
+  // Services that live for the whole run; each marks itself to survive scene loads.
+  SceneObject::Create("UpdateController")->AddComponent<UpdateController>();
+  BuildSandboxServices();
+  BuildSoundManager();
+  BuildLoaderOverlay();
+  auto* firebase = SceneObject::Create("FirebaseManager");
+  firebase->AddComponent<FirebaseManager>()->remoteConfig = firebase->AddComponent<FirebaseRemoteConfig>();
+}
+
+}  // namespace
 
 // The sandbox's services. The game controller comes before the save manager, whose record
 // is completed from the same configuration.
 void BuildSandboxServices() {
+  using namespace engine;
   auto config = Resources::Load<ConfigSO>("config");
   auto* controller = SceneObject::Create("GameController")->AddComponent<GameController>();
   controller->config = config;
@@ -78,35 +107,6 @@ void BuildSandboxServices() {
     templates->Apply(*tools);
   }
 }
-
-void BuildLoadingScene(Scene&) {
-  ui::MainCamera(kBackdrop);
-  RectTransform* root = ui::MakeCanvas("Canvas");
-  ui::Panel("Backdrop", root, {0, 0}, {0, 0}, kBackdrop)->rectTransform()->SetAnchors({0, 0}, {1, 1});
-  ui::Label("Title", root, {0, 420}, {1000, 140}, "zeph sandbox", 56, true);
-  auto* loader = SceneObject::Create("GameLoader")->AddComponent<Zeph::GameLoader>();
-  loader->loadingText = "Loading";
-  loader->timeWaitAdsInit = 5;
-  loader->text = ui::Label("LoadingText", root, {0, -300}, {600, 80}, "Loading", 40, false);
-  loader->progressImg = ui::ProgressBar("ProgressBar", root, {0, -400}, {800, 48}, kGreen);
-
-  // Services that live for the whole run; each marks itself to survive scene loads.
-  SceneObject::Create("UpdateController")->AddComponent<UpdateController>();
-  BuildSandboxServices();
-  BuildSoundManager();
-  BuildLoaderOverlay();
-  auto* firebase = SceneObject::Create("FirebaseManager");
-  firebase->AddComponent<FirebaseManager>()->remoteConfig = firebase->AddComponent<FirebaseRemoteConfig>();
-}
-
-void BuildHomeScene(Scene&) {
-  ui::MainCamera(Math::ColorFromHex(0x5B8FB9));
-  RectTransform* root = ui::MakeCanvas("Canvas");
-  ui::Label("Title", root, {0, 500}, {1000, 140}, "zeph sandbox", 56, true);
-  ui::Label("Subtitle", root, {0, 380}, {1000, 80}, "Home", 32, false);
-}
-
-}  // namespace
 
 void RegisterStartScenes() {
   auto& scenes = Runtime::Current().scenes();

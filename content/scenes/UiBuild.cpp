@@ -13,7 +13,7 @@ RectTransform* MakeCanvas(const std::string& name, int sortingOrder) {
   auto* o = SceneObject::Create(name);
   auto* canvas = o->AddComponent<Canvas>();
   canvas->sortingOrder = sortingOrder;
-  o->AddComponent<CanvasScaler>();  // portrait reference 1080x1920, match width
+  o->AddComponent<CanvasScaler>();  // landscape reference 1920x1080, match 0.5
   return canvas->rectTransform();
 }
 
@@ -21,6 +21,12 @@ RectTransform* Element(const std::string& name, RectTransform* parent, Vec2 pos,
   auto* rt = SceneObject::Create(name, &parent->transform())->AddComponent<RectTransform>();
   rt->SetAnchoredPosition(pos);
   rt->SetSizeDelta(size);
+  return rt;
+}
+
+RectTransform* PinTo(RectTransform* rt, Vec2 corner) {
+  rt->SetAnchors(corner, corner);
+  rt->SetPivot(corner);
   return rt;
 }
 

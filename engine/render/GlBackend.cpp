@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlStateCache.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
@@ -23,6 +24,9 @@ enum Slot : GLuint {
   kBoneWeight = 7, kModel0 = 8, kBoneBase = 12, kParticle = 13, kParticleColor = 14
 };
 constexpr GLint kBoneUnit = 15;
+// Textures are made and filled on a unit of their own, so an upload in the middle of binding a
+// material's textures does not unbind one already bound.
+constexpr GLint kUploadUnit = 14;
 constexpr int kBoneTextureWidth = 1024;  // texels; four per matrix
 
 struct InstanceData {
@@ -100,6 +104,9 @@ struct GpuMesh {
 struct GpuTexture {
   Ref<Texture2D> ref;
   GLuint id = 0;
+  FilterMode filter = FilterMode::Point;
+  WrapMode wrap = WrapMode::Clamp;
+  bool sampled = false;  // filter and wrap set
 };
 
 struct GpuTarget {
@@ -116,6 +123,9 @@ struct MaterialPrograms {
 
 struct GlBackend::Impl {
   bool gles;
+  GlScreen screenKind = GlScreen::Offscreen;
+  int samples = 0;  // of the offscreen screen (the window's are the context's)
+  GlStateCache cache;
   std::unordered_map<std::string, Program> programs;
   std::unordered_map<uint64_t, MaterialPrograms> materialPrograms;
   std::unordered_map<uint64_t, GpuMesh> meshes;
@@ -128,18 +138,58 @@ struct GlBackend::Impl {
   GLuint quadVao = 0, quadVbo = 0;      // blits
   GLuint bonesTex = 0;
   int bonesRows = 0;
+  // The screen: the window's framebuffer (0), or offscreen a (multisampled) framebuffer of
+  // our own. Frames are read back through the single-sample resolve framebuffer.
   GLuint screenFbo = 0, screenColor = 0, screenDepth = 0;
-  int screenW = 0, screenH = 0;
+  GLuint resolveFbo = 0, resolveColor = 0;
+  int screenW = 0, screenH = 0, resolveW = 0, resolveH = 0;
+  bool keepFrames = false;
+  long long keptFrame = -1;
   const RenderTexture* target = nullptr;
   CameraParams camera;
   LightParams light;
   uint64_t cameraSerial = 1, lightSerial = 1;
-  RenderState state;
-  bool stateKnown = false;
   long long frame = 0;
   std::vector<InstanceData> instanceScratch;
 
   explicit Impl(bool es) : gles(es) {}
+
+  // --- State through the cache ---------------------------------------------------------------
+  void UseProgram(GLuint id) {
+    if (cache.Program(id)) glUseProgram(id);
+  }
+  void ActiveUnit(int unit) {
+    if (cache.ActiveUnit(unit)) glActiveTexture(GL_TEXTURE0 + unit);
+  }
+  void BindTexture(int unit, GLuint tex) {
+    if (!cache.Texture(unit, tex)) return;
+    ActiveUnit(unit);
+    glBindTexture(GL_TEXTURE_2D, tex);
+  }
+  // Uploads and parameters go to the active unit's texture: bound, and the unit made active.
+  void BindForWriting(int unit, GLuint tex) {
+    BindTexture(unit, tex);
+    ActiveUnit(unit);
+  }
+  // Uniforms of the bound program, uploaded when their value changed.
+  void Uniform1f(GLint loc, float v) {
+    if (cache.Uniform(cache.program(), loc, &v, sizeof v)) glUniform1f(loc, v);
+  }
+  void Uniform1i(GLint loc, int v) {
+    if (cache.Uniform(cache.program(), loc, &v, sizeof v)) glUniform1i(loc, v);
+  }
+  void Uniform2f(GLint loc, Vec2 v) {
+    if (cache.Uniform(cache.program(), loc, &v, sizeof v)) glUniform2f(loc, v.x, v.y);
+  }
+  void Uniform3f(GLint loc, const Vec3& v) {
+    if (cache.Uniform(cache.program(), loc, &v, sizeof v)) glUniform3fv(loc, 1, &v[0]);
+  }
+  void Uniform4f(GLint loc, const Vec4& v) {
+    if (cache.Uniform(cache.program(), loc, &v, sizeof v)) glUniform4fv(loc, 1, &v[0]);
+  }
+  void UniformMat4(GLint loc, const Mat4& m) {
+    if (cache.Uniform(cache.program(), loc, &m, sizeof m)) glUniformMatrix4fv(loc, 1, GL_FALSE, &m[0][0]);
+  }
 
   std::string Header() const {
     return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
@@ -198,6 +248,7 @@ struct GlBackend::Impl {
     }
     p.ok = true;
     glUseProgram(p.id);
+    cache.ForgetProgram();
     GLint count = 0;
     glGetProgramiv(p.id, GL_ACTIVE_UNIFORMS, &count);
     GLint unit = 0;
@@ -237,7 +288,7 @@ struct GlBackend::Impl {
   Program* UseMaterial(const Material& m, bool skinned) {
     Program* prog = ProgramFor(m, skinned);
     if (!prog) return nullptr;
-    glUseProgram(prog->id);
+    UseProgram(prog->id);
     UseFrameUniforms(*prog);
     ApplyMaterial(*prog, m);
     ApplyState(m.renderState());
@@ -256,30 +307,31 @@ struct GlBackend::Impl {
     if (p.cameraSerial != cameraSerial) {
       p.cameraSerial = cameraSerial;
       Mat4 vp = camera.projection * camera.view;
-      if (p.view >= 0) glUniformMatrix4fv(p.view, 1, GL_FALSE, &camera.view[0][0]);
-      if (p.proj >= 0) glUniformMatrix4fv(p.proj, 1, GL_FALSE, &camera.projection[0][0]);
-      if (p.viewProj >= 0) glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &vp[0][0]);
-      if (p.cameraPos >= 0) glUniform3fv(p.cameraPos, 1, &camera.position[0]);
-      if (p.cameraForward >= 0) glUniform3fv(p.cameraForward, 1, &camera.forward[0]);
+      UniformMat4(p.view, camera.view);
+      UniformMat4(p.proj, camera.projection);
+      UniformMat4(p.viewProj, vp);
+      Uniform3f(p.cameraPos, camera.position);
+      Uniform3f(p.cameraForward, camera.forward);
     }
     if (p.lightSerial != lightSerial) {
       p.lightSerial = lightSerial;
-      if (p.lightDir >= 0) glUniform3fv(p.lightDir, 1, &light.direction[0]);
-      if (p.lightColor >= 0) glUniform3fv(p.lightColor, 1, &light.color[0]);
-      if (p.ambient >= 0) glUniform3fv(p.ambient, 1, &light.ambient[0]);
+      Uniform3f(p.lightDir, light.direction);
+      Uniform3f(p.lightColor, light.color);
+      Uniform3f(p.ambient, light.ambient);
     }
   }
 
-  // `overrideTex` replaces the texture of property `overrideId` (blits set the source).
+  // `overrideTex` replaces the texture of property `overrideId` (blits set the source). The
+  // program must be bound; only values that differ from what it holds are uploaded.
   void ApplyMaterial(Program& p, const Material& m, int overrideId = -1, GLuint overrideTex = 0) {
     for (auto& u : p.properties) {
       switch (u.type) {
-        case GL_FLOAT: glUniform1f(u.location, m.GetFloat(u.property)); break;
-        case GL_FLOAT_VEC2: { Vec4 v = m.GetVector(u.property); glUniform2f(u.location, v.x, v.y); break; }
-        case GL_FLOAT_VEC3: { Vec4 v = m.GetVector(u.property); glUniform3f(u.location, v.x, v.y, v.z); break; }
-        case GL_FLOAT_VEC4: { Vec4 v = m.GetVector(u.property); glUniform4fv(u.location, 1, &v[0]); break; }
-        case GL_INT: glUniform1i(u.location, m.GetInt(u.property)); break;
-        case GL_FLOAT_MAT4: { Mat4 x = m.GetMatrix(u.property); glUniformMatrix4fv(u.location, 1, GL_FALSE, &x[0][0]); break; }
+        case GL_FLOAT: Uniform1f(u.location, m.GetFloat(u.property)); break;
+        case GL_FLOAT_VEC2: Uniform2f(u.location, Vec2(m.GetVector(u.property))); break;
+        case GL_FLOAT_VEC3: Uniform3f(u.location, Vec3(m.GetVector(u.property))); break;
+        case GL_FLOAT_VEC4: Uniform4f(u.location, m.GetVector(u.property)); break;
+        case GL_INT: Uniform1i(u.location, m.GetInt(u.property)); break;
+        case GL_FLOAT_MAT4: UniformMat4(u.location, m.GetMatrix(u.property)); break;
         case GL_SAMPLER_2D: {
           GLuint tex = white;
           if (u.property == overrideId)
@@ -288,46 +340,51 @@ struct GlBackend::Impl {
             tex = TextureOf(*t);
           else if (auto rt = m.GetRenderTexture(u.property))
             tex = TargetOf(*rt).tex;
-          glActiveTexture(GL_TEXTURE0 + u.unit);
-          glBindTexture(GL_TEXTURE_2D, tex);
+          BindTexture(u.unit, tex);
           break;
         }
         default: break;
       }
     }
-    glActiveTexture(GL_TEXTURE0);
   }
 
   void ApplyState(const RenderState& s) {
-    if (stateKnown && s == state) return;
-    stateKnown = true;
-    state = s;
-    if (s.zTest == CompareFunction::Disabled) {
-      glDisable(GL_DEPTH_TEST);
-    } else {
-      glEnable(GL_DEPTH_TEST);
-      glDepthFunc(Compare(s.zTest));
+    uint32_t changed = cache.State(s);
+    if (changed & GlStateCache::kDepthTest) {
+      if (s.zTest == CompareFunction::Disabled) {
+        glDisable(GL_DEPTH_TEST);
+      } else {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(Compare(s.zTest));
+      }
     }
-    glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
-    if (s.cull == CullMode::Off) {
-      glDisable(GL_CULL_FACE);
-    } else {
-      glEnable(GL_CULL_FACE);
-      glCullFace(s.cull == CullMode::Front ? GL_FRONT : GL_BACK);
+    if (changed & GlStateCache::kDepthWrite) glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
+    if (changed & GlStateCache::kCull) {
+      if (s.cull == CullMode::Off) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(s.cull == CullMode::Front ? GL_FRONT : GL_BACK);
+      }
     }
-    if (s.blending()) {
-      glEnable(GL_BLEND);
-      glBlendFunc(Blend(s.srcBlend), Blend(s.dstBlend));
-    } else {
-      glDisable(GL_BLEND);
+    if (changed & GlStateCache::kBlend) {
+      if (s.blending()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(Blend(s.srcBlend), Blend(s.dstBlend));
+      } else {
+        glDisable(GL_BLEND);
+      }
     }
-    glColorMask((s.colorMask & 8) != 0, (s.colorMask & 4) != 0, (s.colorMask & 2) != 0, (s.colorMask & 1) != 0);
-    if (s.stencilComp == CompareFunction::Disabled) {
-      glDisable(GL_STENCIL_TEST);
-    } else {
-      glEnable(GL_STENCIL_TEST);
-      glStencilFunc(Compare(s.stencilComp), s.stencilRef, 0xff);
-      glStencilOp(GL_KEEP, GL_KEEP, Op(s.stencilPass));
+    if (changed & GlStateCache::kColorMask)
+      glColorMask((s.colorMask & 8) != 0, (s.colorMask & 4) != 0, (s.colorMask & 2) != 0, (s.colorMask & 1) != 0);
+    if (changed & GlStateCache::kStencil) {
+      if (s.stencilComp == CompareFunction::Disabled) {
+        glDisable(GL_STENCIL_TEST);
+      } else {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(Compare(s.stencilComp), s.stencilRef, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, Op(s.stencilPass));
+      }
     }
   }
 
@@ -338,20 +395,36 @@ struct GlBackend::Impl {
       g.ref = Ref<Texture2D>(const_cast<Texture2D*>(&t));
       glGenTextures(1, &g.id);
     }
-    if (fresh || t.gpuRevision != t.revision() || t.gpuHandle != g.id) {
-      auto& mt = const_cast<Texture2D&>(t);
-      glBindTexture(GL_TEXTURE_2D, g.id);
+    bool upload = fresh || t.gpuRevision != t.revision() || t.gpuHandle != g.id;
+    bool sampling = !g.sampled || g.filter != t.filterMode || g.wrap != t.wrapMode;
+    if (!upload && !sampling) return g.id;
+    BindForWriting(kUploadUnit, g.id);
+    if (upload) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
-      GLint f = t.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+      int begin = t.dirtyBegin(), end = t.dirtyEnd();
+      bool rows = t.gpuHandle == g.id && !fresh && begin < end && (begin > 0 || end < t.height());
+      if (rows) {
+        // Only what changed since the last upload (a font atlas takes a glyph at a time).
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, begin, t.width(), end - begin, GL_RGBA, GL_UNSIGNED_BYTE,
+                        t.pixels().data() + static_cast<size_t>(begin) * t.width() * 4);
+      } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+      }
+    }
+    if (sampling) {
+      GLint mag = t.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+      GLint min = t.mipmapped() ? GL_LINEAR_MIPMAP_LINEAR : mag;
       GLint w = t.wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
-      mt.gpuHandle = g.id;
-      mt.gpuRevision = t.revision();
+      g.filter = t.filterMode;
+      g.wrap = t.wrapMode;
+      g.sampled = true;
     }
+    if (t.mipmapped() && (upload || sampling)) glGenerateMipmap(GL_TEXTURE_2D);
+    const_cast<Texture2D&>(t).MarkUploaded(g.id);
     return g.id;
   }
 
@@ -360,7 +433,7 @@ struct GlBackend::Impl {
     if (g.fbo) return g;
     g.ref = Ref<RenderTexture>(const_cast<RenderTexture*>(&rt));
     glGenTextures(1, &g.tex);
-    glBindTexture(GL_TEXTURE_2D, g.tex);
+    BindForWriting(kUploadUnit, g.tex);
     bool half = rt.format() == RenderTextureFormat::ARGBHalf;
     glTexImage2D(GL_TEXTURE_2D, 0, half ? GL_RGBA16F : GL_RGBA8, rt.width(), rt.height(), 0, GL_RGBA,
                  half ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
@@ -382,7 +455,7 @@ struct GlBackend::Impl {
     // A fresh target starts transparent black, as pooled ones are expected to be cleared anyway.
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    stateKnown = false;
+    cache.ForgetStates(GlStateCache::kColorMask);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     BindTarget();
@@ -396,6 +469,11 @@ struct GlBackend::Impl {
   void EnsureScreen(int w, int h) {
     w = std::max(1, w);
     h = std::max(1, h);
+    if (screenKind == GlScreen::Window) {
+      screenW = w;
+      screenH = h;
+      return;
+    }
     if (screenFbo && w == screenW && h == screenH) return;
     if (!screenFbo) {
       glGenFramebuffers(1, &screenFbo);
@@ -404,15 +482,44 @@ struct GlBackend::Impl {
     }
     screenW = w;
     screenH = h;
+    auto storage = [&](GLenum format) {
+      if (samples > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+      else
+        glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+    };
     glBindRenderbuffer(GL_RENDERBUFFER, screenColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    storage(GL_RGBA8);
     glBindRenderbuffer(GL_RENDERBUFFER, screenDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    storage(GL_DEPTH24_STENCIL8);
     glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, screenColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, screenDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
       Log::Error("GlBackend: the ", w, "x", h, " screen framebuffer is incomplete");
+  }
+
+  // The single-sample copy of the screen that frames are read from: multisampled pixels
+  // cannot be read directly.
+  GLuint ResolveScreen() {
+    if (screenKind == GlScreen::Offscreen && samples <= 1) return screenFbo;
+    if (!resolveFbo || resolveW != screenW || resolveH != screenH) {
+      if (!resolveFbo) {
+        glGenFramebuffers(1, &resolveFbo);
+        glGenRenderbuffers(1, &resolveColor);
+      }
+      resolveW = screenW;
+      resolveH = screenH;
+      glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, screenW, screenH);
+      glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
+    glBlitFramebuffer(0, 0, screenW, screenH, 0, 0, screenW, screenH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    BindTarget();
+    return resolveFbo;
   }
 
   GpuMesh& MeshOf(const Mesh& m) {
@@ -514,6 +621,9 @@ struct GlBackend::Impl {
     glVertexAttrib1f(kBoneBase, 0);
   }
 
+  // A deleted texture is unbound everywhere, and its name may come back for a new one.
+  void ForgetBound() { cache.ForgetTextures(); }
+
   void Sweep() {
     for (auto it = meshes.begin(); it != meshes.end();) {
       if (it->second.ref) { ++it; continue; }
@@ -525,11 +635,13 @@ struct GlBackend::Impl {
     for (auto it = textures.begin(); it != textures.end();) {
       if (it->second.ref) { ++it; continue; }
       glDeleteTextures(1, &it->second.id);
+      ForgetBound();
       it = textures.erase(it);
     }
     for (auto it = targets.begin(); it != targets.end();) {
       if (it->second.ref) { ++it; continue; }
       glDeleteTextures(1, &it->second.tex);
+      ForgetBound();
       glDeleteFramebuffers(1, &it->second.fbo);
       if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);
       it = targets.erase(it);
@@ -538,8 +650,15 @@ struct GlBackend::Impl {
   }
 };
 
-GlBackend::GlBackend(bool gles) : impl_(std::make_unique<Impl>(gles)) {
+GlBackend::GlBackend(bool gles, GlScreen screen, int samples) : impl_(std::make_unique<Impl>(gles)) {
   auto& s = *impl_;
+  s.screenKind = screen;
+  if (screen == GlScreen::Offscreen && samples > 1) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    s.samples = std::min(samples, static_cast<int>(most));
+    if (s.samples <= 1) s.samples = 0;
+  }
   const uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &s.white);
   glBindTexture(GL_TEXTURE_2D, s.white);
@@ -614,9 +733,11 @@ GlBackend::~GlBackend() {
   glDeleteVertexArrays(3, vaos);
   GLuint texs[] = {s.white, s.bonesTex};
   glDeleteTextures(2, texs);
-  glDeleteFramebuffers(1, &s.screenFbo);
-  GLuint rbs[] = {s.screenColor, s.screenDepth};
-  glDeleteRenderbuffers(2, rbs);
+  if (s.screenFbo) glDeleteFramebuffers(1, &s.screenFbo);
+  if (s.resolveFbo) glDeleteFramebuffers(1, &s.resolveFbo);
+  GLuint rbs[] = {s.screenColor, s.screenDepth, s.resolveColor};
+  for (GLuint rb : rbs)
+    if (rb) glDeleteRenderbuffers(1, &rb);
 }
 
 bool GlBackend::CompileAll() {
@@ -630,6 +751,9 @@ bool GlBackend::CompileAll() {
 }
 
 int GlBackend::screenWidth() const { return impl_->screenW; }
+int GlBackend::screenSamples() const { return impl_->samples; }
+const GlStateChanges& GlBackend::stateChanges() const { return impl_->cache.changes(); }
+void GlBackend::SetKeepFrames(bool keep) { impl_->keepFrames = keep; }
 int GlBackend::screenHeight() const { return impl_->screenH; }
 
 void GlBackend::BeginFrame(int width, int height) {
@@ -637,7 +761,6 @@ void GlBackend::BeginFrame(int width, int height) {
   ++s.frame;
   s.EnsureScreen(width, height);
   s.target = nullptr;
-  s.stateKnown = false;
   s.BindTarget();
 }
 
@@ -664,7 +787,7 @@ void GlBackend::Clear(bool depth, bool color, const Color& c) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glStencilMask(0xff);
-  s.stateKnown = false;
+  s.cache.AssumeMasksOpen();
   GLbitfield bits = 0;
   if (color) {
     glClearColor(c.r, c.g, c.b, c.a);
@@ -699,15 +822,13 @@ void GlBackend::SetBonePalette(const Mat4* matrices, size_t count) {
   int rows = static_cast<int>((texels + kBoneTextureWidth - 1) / kBoneTextureWidth);
   std::vector<Vec4> data(static_cast<size_t>(rows) * kBoneTextureWidth, Vec4(0));
   std::memcpy(data.data(), matrices, count * sizeof(Mat4));
-  glActiveTexture(GL_TEXTURE0 + kBoneUnit);
-  glBindTexture(GL_TEXTURE_2D, s.bonesTex);
+  s.BindForWriting(kBoneUnit, s.bonesTex);
   if (rows != s.bonesRows) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kBoneTextureWidth, rows, 0, GL_RGBA, GL_FLOAT, data.data());
     s.bonesRows = rows;
   } else {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kBoneTextureWidth, rows, GL_RGBA, GL_FLOAT, data.data());
   }
-  glActiveTexture(GL_TEXTURE0);
 }
 
 void GlBackend::DrawMesh(const MeshDraw& d) {
@@ -769,7 +890,7 @@ void GlBackend::DrawUi(const std::vector<UiBatch>& batches, UiLayer) {
   s.camera = CameraParams{};
   s.camera.projection = glm::ortho(0.0f, static_cast<float>(s.screenW), 0.0f, static_cast<float>(s.screenH), -1.0f, 1.0f);
   ++s.cameraSerial;
-  glUseProgram(prog->id);
+  s.UseProgram(prog->id);
   s.UseFrameUniforms(*prog);
   s.ApplyState(ui.renderState());
   glBindVertexArray(s.streamVao);
@@ -795,7 +916,7 @@ void GlBackend::DrawUi(const std::vector<UiBatch>& batches, UiLayer) {
     if (u.property == colorId) colorLoc = u.location;
     if (u.type == GL_SAMPLER_2D) texUnit = u.unit;
   }
-  if (colorLoc >= 0) glUniform4f(colorLoc, 1, 1, 1, 1);
+  s.Uniform4f(colorLoc, Vec4(1));
   GLint first = 0;
   for (auto& b : batches) {
     if (b.clip) {
@@ -805,9 +926,7 @@ void GlBackend::DrawUi(const std::vector<UiBatch>& batches, UiLayer) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glActiveTexture(GL_TEXTURE0 + texUnit);
-    glBindTexture(GL_TEXTURE_2D, b.texture ? s.TextureOf(*b.texture) : s.white);
-    glActiveTexture(GL_TEXTURE0);
+    s.BindTexture(texUnit, b.texture ? s.TextureOf(*b.texture) : s.white);
     glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(b.vertices.size()));
     first += static_cast<GLint>(b.vertices.size());
   }
@@ -834,7 +953,7 @@ void GlBackend::Blit(const Texture2D* src2d, const RenderTexture* src, const Ren
   glViewport(0, 0, w, h);
   s.camera = CameraParams{};
   ++s.cameraSerial;
-  glUseProgram(prog->id);
+  s.UseProgram(prog->id);
   s.UseFrameUniforms(*prog);
   s.ApplyMaterial(*prog, m, Shader::PropertyToID("_MainTex"), tex);
   RenderState st = m.renderState();
@@ -866,7 +985,15 @@ bool GlBackend::ReadPixels(const RenderTexture* src, int& width, int& height, st
   auto& s = *impl_;
   width = src ? src->width() : s.screenW;
   height = src ? src->height() : s.screenH;
-  glBindFramebuffer(GL_FRAMEBUFFER, src ? s.TargetOf(*src).fbo : s.screenFbo);
+  GLuint from = 0;
+  if (src) {
+    from = s.TargetOf(*src).fbo;
+  } else if (s.screenKind == GlScreen::Window && s.keptFrame == s.frame) {
+    from = s.resolveFbo;  // the frame as it went to the window, copied before the swap
+  } else {
+    from = s.ResolveScreen();
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, from);
   rgba.resize(static_cast<size_t>(width) * height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   while (glGetError() != GL_NO_ERROR) {
@@ -878,12 +1005,11 @@ bool GlBackend::ReadPixels(const RenderTexture* src, int& width, int& height, st
 
 void GlBackend::Finish() { glFinish(); }
 
-void GlBackend::PresentTo(int windowWidth, int windowHeight) {
+void GlBackend::BeforeSwap() {
   auto& s = *impl_;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.screenFbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, s.screenW, s.screenH, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, s.screenFbo);
+  if (s.screenKind != GlScreen::Window || !s.keepFrames) return;
+  s.ResolveScreen();
+  s.keptFrame = s.frame;
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // The OpenGL 3.3 core / OpenGL ES 3.0 backend (through libepoxy). Needs a current context for
-// its whole life. The screen is an offscreen framebuffer of the frame's size, so frames can be
-// read back the same way with or without a window; the display copies it to the window.
+// its whole life. With a window the screen is the window's own framebuffer, drawn into
+// directly (a copy of every frame costs a full-screen pass on phone GPUs); headless it is a
+// multisampled framebuffer of the frame's size. Every bind and upload goes through a state
+// cache, so only what changed since the last draw reaches the driver.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,10 +12,16 @@
 
 namespace engine {
 
+struct GlStateChanges;
+
+// Where the screen's pixels go.
+enum class GlScreen { Window, Offscreen };
+
 class GlBackend : public RenderBackend {
  public:
-  // `gles`: the context is OpenGL ES 3 (shaders get the ES version header).
-  explicit GlBackend(bool gles);
+  // `gles`: the context is OpenGL ES 3 (shaders get the ES version header). `samples`: the
+  // multisampling of an offscreen screen (a window's comes with its context).
+  explicit GlBackend(bool gles, GlScreen screen = GlScreen::Offscreen, int samples = 4);
   ~GlBackend() override;
   GlBackend(const GlBackend&) = delete;
   GlBackend& operator=(const GlBackend&) = delete;
@@ -36,9 +44,15 @@ class GlBackend : public RenderBackend {
   void CopyTexture(const RenderTexture& src, const RenderTexture& dst) override;
   bool ReadPixels(const RenderTexture* src, int& width, int& height, std::vector<uint8_t>& rgba) override;
 
-  // Copies the last frame to the window's framebuffer (0) of this size.
-  void PresentTo(int windowWidth, int windowHeight);
+  // Right before the window shows the frame: with SetKeepFrames on, keeps a copy that
+  // ReadPixels of the screen returns (after the swap the window's pixels are gone).
+  void BeforeSwap();
+  void SetKeepFrames(bool keep);
   int screenWidth() const;
+  // Samples per pixel of an offscreen screen (0: single-sample).
+  int screenSamples() const;
+  // What the state cache let through to the driver so far.
+  const GlStateChanges& stateChanges() const;
   int screenHeight() const;
   // Waits until the GPU has finished everything issued so far (benchmarks).
   void Finish();

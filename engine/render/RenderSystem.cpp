@@ -15,17 +15,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
-// The interface toolkit and the service stand-ins keep draw lists of their own, filled in their
-// OnRender (which runs before this system's); the renderer draws them when they are built in.
-#if __has_include("engine/ui/UiSystem.h")
-#include "engine/ui/UiSystem.h"
-#define ZEPH_RENDER_DRAWS_UI_SYSTEM 1
-#endif
-#if __has_include("engine/services/Services.h")
-#include "engine/services/Services.h"
-#define ZEPH_RENDER_DRAWS_SERVICES 1
-#endif
-
 namespace engine {
 
 namespace {
@@ -70,11 +59,24 @@ const SkinnedMeshRenderer* AsSkinned(const Renderer* r) {
 
 }  // namespace
 
-RenderSystem::RenderSystem() : backend_(std::make_unique<NullBackend>()) {}
+RenderSystem::RenderSystem() : backend_(std::make_unique<NullBackend>()) { AddOverlayPass(&ui_, kOwnPassOrder); }
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
   backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
+}
+
+void RenderSystem::AddOverlayPass(const UiDrawList* list, int order) {
+  if (!list) return;
+  RemoveOverlayPass(list);
+  auto at = std::upper_bound(passes_.begin(), passes_.end(), order,
+                             [](int o, const OverlayPass& p) { return o < p.order; });
+  passes_.insert(at, OverlayPass{list, order});
+}
+
+void RenderSystem::RemoveOverlayPass(const UiDrawList* list) {
+  passes_.erase(std::remove_if(passes_.begin(), passes_.end(), [&](const OverlayPass& p) { return p.list == list; }),
+                passes_.end());
 }
 
 void RenderSystem::Add(Camera* c) { AddOnce(cameras_, c); }
@@ -147,20 +149,11 @@ void RenderSystem::OnRender() {
 
   backend_->SetTarget(nullptr);
   backend_->SetViewport(Vec4(0, 0, Screen::width(), Screen::height()));
-  const UiDrawList* lists[3] = {nullptr, nullptr, &ui_};
-  Runtime& rt = Runtime::Current();
-#ifdef ZEPH_RENDER_DRAWS_UI_SYSTEM
-  if (auto* ui = rt.FindSystem<UiSystem>()) lists[0] = &ui->DrawList();
-#endif
-#ifdef ZEPH_RENDER_DRAWS_SERVICES
-  if (auto* services = rt.FindSystem<Services>()) lists[1] = &services->DrawList();
-#endif
-  (void)rt;
   for (UiLayer layer : {UiLayer::Interface, UiLayer::Overlay})
-    for (const UiDrawList* list : lists)
-      if (list && !list->Batches(layer).empty()) {
-        backend_->DrawUi(list->Batches(layer), layer);
-        stats_.drawCalls += static_cast<int>(list->Batches(layer).size());
+    for (const OverlayPass& pass : passes_)
+      if (const auto& batches = pass.list->Batches(layer); !batches.empty()) {
+        backend_->DrawUi(batches, layer);
+        stats_.drawCalls += static_cast<int>(batches.size());
       }
   ui_.Clear();
   backend_->EndFrame();

@@ -1,8 +1,8 @@
 #pragma once
 // The renderer: every frame it simulates particles, then draws each enabled camera (lowest depth
 // first): opaque queues, the remaining queues, particles, lines; then over the screen the
-// interface layer and then the overlay layer of every UI draw list (the interface toolkit's,
-// the service overlays', and this system's own). Objects with the same mesh and material
+// overlay passes that other systems registered, lowest order first: the interface layer of
+// every pass, then the overlay layer of every pass. Objects with the same mesh and material
 // draw as one instanced call. It starts on the null backend; a Display gives it the GL one.
 #include <memory>
 #include <string>
@@ -46,8 +46,14 @@ class RenderSystem : public System {
   // The null backend when it is the one in use (tests), else null.
   NullBackend* nullBackend() { return dynamic_cast<NullBackend*>(backend_.get()); }
 
-  // Extra screen-space drawing for this frame (after the interface toolkit's and the service
-  // overlays' own lists, layer by layer); drawn and emptied in OnRender.
+  // A screen-space draw list that a system fills in its own OnRender (which runs before this
+  // system's) and that is drawn over the world each frame in `order`; the owner removes it
+  // before the list goes. Adding a list again changes its order.
+  void AddOverlayPass(const UiDrawList* list, int order);
+  void RemoveOverlayPass(const UiDrawList* list);
+  // This system's own pass: extra screen-space drawing for this frame, drawn after every other
+  // pass of its layer and emptied in OnRender.
+  static constexpr int kOwnPassOrder = 1000;
   UiDrawList& uiDrawList() { return ui_; }
   Color ambientLight{0.42f, 0.44f, 0.5f, 1.0f};
   const RenderStats& stats() const { return stats_; }
@@ -96,6 +102,11 @@ class RenderSystem : public System {
 
   std::unique_ptr<RenderBackend> backend_;
   UiDrawList ui_;
+  struct OverlayPass {
+    const UiDrawList* list;
+    int order;
+  };
+  std::vector<OverlayPass> passes_;  // by order, then by when they came
   RenderStats stats_;
   unsigned long long renderedFrames_ = 0;
   std::vector<Camera*> cameras_;

@@ -32,6 +32,26 @@ std::shared_ptr<Texture2D> Texture2D::Load(const std::string& path) {
   return t;
 }
 
+void Texture2D::ApplyRows(int begin, int end) {
+  begin = std::clamp(begin, 0, height_);
+  end = std::clamp(end, begin, height_);
+  if (begin == end) return;
+  if (dirtyBegin_ == dirtyEnd_) {
+    dirtyBegin_ = begin;
+    dirtyEnd_ = end;
+  } else {
+    dirtyBegin_ = std::min(dirtyBegin_, begin);
+    dirtyEnd_ = std::max(dirtyEnd_, end);
+  }
+  ++revision_;
+}
+
+void Texture2D::MarkUploaded(unsigned handle) {
+  gpuHandle = handle;
+  gpuRevision = revision_;
+  dirtyBegin_ = dirtyEnd_ = 0;
+}
+
 Color Texture2D::GetPixel(int x, int y) const {
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);

@@ -10,7 +10,9 @@
 
 namespace engine {
 
-enum class FilterMode { Point, Bilinear };
+// Trilinear: bilinear within a mip level and blended between the two nearest levels, from a
+// mipmap chain made at upload, so a texture drawn smaller than its pixels does not shimmer.
+enum class FilterMode { Point, Bilinear, Trilinear };
 enum class WrapMode { Clamp, Repeat };
 
 class Texture2D : public Object {
@@ -23,16 +25,25 @@ class Texture2D : public Object {
   int width() const { return width_; }
   int height() const { return height_; }
   std::string name;
-  FilterMode filterMode = FilterMode::Bilinear;
+  FilterMode filterMode = FilterMode::Trilinear;
   WrapMode wrapMode = WrapMode::Clamp;
+  bool mipmapped() const { return filterMode == FilterMode::Trilinear; }
 
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   std::vector<uint8_t>& mutablePixels() { return pixels_; }
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, const Color& c);
   // Marks the pixels changed so the backend uploads them before the next draw.
-  void Apply() { ++revision_; }
+  void Apply() { ApplyRows(0, height_); }
+  // Marks rows [begin, end) changed: the backend uploads only the rows changed since its last
+  // upload.
+  void ApplyRows(int begin, int end);
   unsigned revision() const { return revision_; }
+  // The rows changed since the backend's last upload (begin == end: none), and the backend
+  // saying it has them.
+  int dirtyBegin() const { return dirtyBegin_; }
+  int dirtyEnd() const { return dirtyEnd_; }
+  void MarkUploaded(unsigned handle);
 
   // Backend-owned GPU handle (0 until uploaded).
   unsigned gpuHandle = 0;
@@ -42,6 +53,7 @@ class Texture2D : public Object {
   int width_, height_;
   std::vector<uint8_t> pixels_;
   unsigned revision_ = 0;
+  int dirtyBegin_ = 0, dirtyEnd_ = 0;
 };
 
 }  // namespace engine

@@ -75,6 +75,10 @@ namespace {
 bool Inside(const Vec4& r, Vec2 p) {
   return p.x >= r.x && p.x <= r.x + r.z && p.y >= r.y && p.y <= r.y + r.w;
 }
+// Glyphs run about 0.6 of the size wide: the size at which `text` spans at most `width`.
+float SizeToFit(const std::string& text, float width, float size) {
+  return std::min(size, width / (0.6f * static_cast<float>(std::max<size_t>(1, text.size()))));
+}
 }  // namespace
 
 bool AdOverlay::PointerDown(Vec2 pos, int width, int height) {
@@ -165,9 +169,9 @@ std::vector<OverlayLabel> AdOverlay::Labels(int width, int height) const {
   }
   if (showing_) {
     out.push_back({"Ad", {w * 0.5f, h * 0.8f}, unit * 24, white});
-    // A long placement name shrinks to fit the width (glyphs run about 0.6 of the size).
-    float fit = w * 0.9f / (0.6f * static_cast<float>(std::max<size_t>(1, ad_.placement.size())));
-    out.push_back({ad_.placement, {w * 0.5f, h * 0.73f}, std::min(unit * 8, fit), Math::ColorFromHex(0xc8d0d8)});
+    // A long placement name shrinks to fit the width.
+    out.push_back({ad_.placement, {w * 0.5f, h * 0.73f}, SizeToFit(ad_.placement, w * 0.9f, unit * 8),
+                   Math::ColorFromHex(0xc8d0d8)});
     if (int left = CountdownSeconds(); left > 0)
       out.push_back({std::to_string(left), {w * 0.5f, h * 0.5f}, unit * 32, white});
     else if (ad_.rewarded && rewardGiven_)
@@ -179,7 +183,7 @@ std::vector<OverlayLabel> AdOverlay::Labels(int width, int height) const {
   }
   if (!toast_.empty()) {
     Vec4 r = ToastRect(width, height);
-    out.push_back({toast_, {r.x + r.z * 0.5f, r.y + r.w * 0.5f}, unit * 8, white});
+    out.push_back({toast_, {r.x + r.z * 0.5f, r.y + r.w * 0.5f}, SizeToFit(toast_, w * 0.8f, unit * 8), white});
   }
   return out;
 }
@@ -190,7 +194,10 @@ float AdOverlay::Unit(int width, int height) const {
 
 Vec4 AdOverlay::ToastRect(int width, int height) const {
   const float unit = Unit(width, height);
-  float tw = BlockFont::Width(toast_, unit) + unit * 8;
+  // As wide as its words and a margin, never wider than the screen (a long toast on a phone
+  // held upright, or a short landscape screen); the words shrink to fit inside.
+  float size = SizeToFit(toast_, static_cast<float>(width) * 0.8f, unit * 8);
+  float tw = std::min(static_cast<float>(width) * 0.9f, 0.6f * size * static_cast<float>(toast_.size()) + unit * 8);
   float th = unit * 12;
   return {(static_cast<float>(width) - tw) * 0.5f, static_cast<float>(height) * 0.12f, tw, th};
 }
@@ -205,6 +212,7 @@ void AdOverlay::Fill(UiDrawList& list, Font* font) const {
       UiRect box{0, l.center.y - l.size, static_cast<float>(width), l.size * 2};
       box.x = l.center.x - box.width * 0.5f;
       TextLayout::AppendQuads(quads, *font, l.text, l.size, box, TextAnchor::MiddleCenter, false, 1, l.color, 1);
+      TextLayout::SnapQuadsToPixels(quads.data(), quads.size());
       list.AddTriangles(UiLayer::Overlay, font->atlas(), quads.data(), quads.size());
     } else {
       // The block font's cell is a seventh of its cap height; aim for about 70% of the size.

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/services/AdMediation.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/services/AdOverlay.h"
@@ -36,6 +37,7 @@ Services::Services()
   mediation_ = std::make_unique<AdMediation>(*this);
   inGameAds_ = std::make_unique<InGameAds>(*this);
   analytics_->SetSecrets(settings_.SecretValues());
+  runtime_->GetSystem<RenderSystem>().AddOverlayPass(&drawList_, kOverlayPassOrder);
   // The game's sound stops while a full-screen ad plays, as it would behind a real one.
   // Sound that was already paused stays paused when the ad goes.
   overlay_->fullScreenChanged.Add([this](bool on) {
@@ -53,6 +55,7 @@ Services::Services()
 Services::~Services() {
   // The callback thread goes first: nothing of it may run while the rest is torn down.
   adNetwork_.reset();
+  if (auto* rs = runtime_->FindSystem<RenderSystem>()) rs->RemoveOverlayPass(&drawList_);
   timeline_->Clear();
   // Other systems may already be gone: nothing hears the overlay close now.
   overlay_->fullScreenChanged.Clear();

@@ -82,9 +82,9 @@ class Services : public System {
   // While a full-screen ad shows, touches belong to it.
   bool IsBlockingInput() const;
 
-  // The overlay of this frame (full-screen ad, banner strip, toast) on the overlay layer; the
-  // renderer draws it after the interface:
-  //   if (auto* s = Runtime::Current().FindSystem<Services>()) draw(s->DrawList());
+  // The overlay of this frame (full-screen ad, banner strip, toast) on the overlay layer: an
+  // overlay pass of the renderer, after the interface's.
+  static constexpr int kOverlayPassOrder = 100;
   const UiDrawList& DrawList() const { return drawList_; }
 
   void OnBeginFrame() override;

@@ -46,6 +46,25 @@ uint32_t DecodeUtf8(const std::string& s, size_t& i) {
   return cp;
 }
 
+bool Font::Init(const unsigned char* data, size_t size) {
+  info_ = std::make_unique<Info>();
+  int offset = size >= 12 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
+  if (offset < 0 || !stbtt_InitFont(&info_->font, data, offset)) return false;
+  int asc, desc, gap;
+  stbtt_GetFontVMetrics(&info_->font, &asc, &desc, &gap);
+  unitsAscent_ = static_cast<float>(asc);
+  unitsDescent_ = static_cast<float>(desc);
+  unitsGap_ = static_cast<float>(gap);
+  // Sizes are em heights, so a size-28 label is as large as 28 px text elsewhere.
+  unitsPerEm_ = 1.0f / stbtt_ScaleForMappingEmToPixels(&info_->font, 1.0f);
+  // The full name from the Macintosh name record (plain ASCII), as "DejaVu Sans Bold".
+  int length = 0;
+  const char* full = stbtt_GetFontNameString(&info_->font, &length, STBTT_PLATFORM_ID_MAC, STBTT_MAC_EID_ROMAN,
+                                             STBTT_MAC_LANG_ENGLISH, 4);
+  if (full && length > 0) name_.assign(full, static_cast<size_t>(length));
+  return true;
+}
+
 std::shared_ptr<Font> Font::Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -54,20 +73,21 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
   }
   std::shared_ptr<Font> f(new Font());
   f->file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  f->info_ = std::make_unique<Info>();
-  int offset = f->file_.size() >= 4 ? stbtt_GetFontOffsetForIndex(f->file_.data(), 0) : -1;
-  if (offset < 0 || !stbtt_InitFont(&f->info_->font, f->file_.data(), offset)) {
+  if (!f->Init(f->file_.data(), f->file_.size())) {
     Log::Error("Font: '", path, "' is not a TrueType font");
     return nullptr;
   }
-  int asc, desc, gap;
-  stbtt_GetFontVMetrics(&f->info_->font, &asc, &desc, &gap);
-  f->unitsAscent_ = static_cast<float>(asc);
-  f->unitsDescent_ = static_cast<float>(desc);
-  f->unitsGap_ = static_cast<float>(gap);
-  // Sizes are em heights, so a size-28 label is as large as 28 px text elsewhere.
-  f->unitsPerEm_ = 1.0f / stbtt_ScaleForMappingEmToPixels(&f->info_->font, 1.0f);
-  f->name_ = path.substr(path.find_last_of('/') + 1);
+  if (f->name_.empty()) f->name_ = path.substr(path.find_last_of('/') + 1);
+  return f;
+}
+
+std::shared_ptr<Font> Font::FromMemory(const std::string& what, const unsigned char* data, size_t size) {
+  std::shared_ptr<Font> f(new Font());
+  if (!data || !f->Init(data, size)) {
+    Log::Error("Font: ", what, " is not a TrueType font");
+    return nullptr;
+  }
+  if (f->name_.empty()) f->name_ = what;
   return f;
 }
 
@@ -206,6 +226,8 @@ const std::shared_ptr<Texture2D>& Font::atlas() {
   if (!texture_) {
     texture_ = Texture2D::Create(kAtlasSize, kAtlasSize);
     texture_->name = "font atlas " + name_;
+    // Glyphs are drawn at their baked size, pixel for pixel: no mipmaps to redo per glyph.
+    texture_->filterMode = FilterMode::Bilinear;
     if (coverage_.empty()) coverage_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
     // White everywhere; coverage lives in alpha.
     auto& px = texture_->mutablePixels();
@@ -222,7 +244,7 @@ void Font::FlushAtlas() {
   auto& px = texture_->mutablePixels();
   size_t from = static_cast<size_t>(dirtyBegin_) * kAtlasSize, to = static_cast<size_t>(dirtyEnd_) * kAtlasSize;
   for (size_t i = from; i < to && i < coverage_.size(); ++i) px[i * 4 + 3] = coverage_[i];
-  texture_->Apply();
+  texture_->ApplyRows(dirtyBegin_, dirtyEnd_);
   dirtyBegin_ = dirtyEnd_ = 0;
 }
 

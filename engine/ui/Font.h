@@ -1,7 +1,7 @@
 #pragma once
 // A typeface for interface text: metrics at any pixel size and glyph bitmaps baked on demand
-// into one shared atlas texture. Loads TrueType files; without a file it falls back to a
-// built-in blocky glyph set so text still shows.
+// into one shared atlas texture. Reads TrueType from a file or from memory (the fonts built
+// into the binary); a built-in blocky glyph set is the last resort so text still shows.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +26,9 @@ class Font {
   ~Font();
   // Null with an error naming the file when it cannot be read or parsed.
   static std::shared_ptr<Font> Load(const std::string& path);
+  // From TrueType bytes that outlive the font (the built-in fonts); null with an error naming
+  // `what` when they are not a font.
+  static std::shared_ptr<Font> FromMemory(const std::string& what, const unsigned char* data, size_t size);
   static std::shared_ptr<Font> Builtin();
 
   const std::string& name() const { return name_; }
@@ -42,13 +45,16 @@ class Font {
   const BakedGlyph& Bake(uint32_t codepoint, int pixelSize);
   // The atlas texture (its pixels catch up in FlushAtlas).
   const std::shared_ptr<Texture2D>& atlas();
-  // Copies what was baked since the last flush into the texture and marks it for upload.
+  // Copies what was baked since the last flush into the texture and marks those rows (only
+  // those) for upload.
   void FlushAtlas();
   // Bumped when the atlas was cleared (full): meshes holding old uvs must be rebuilt.
   unsigned generation() const { return generation_; }
 
  private:
   Font() = default;
+  // Reads the metrics and the name of the font at `data`; false when it is not TrueType.
+  bool Init(const unsigned char* data, size_t size);
   void Rasterize(uint32_t codepoint, int px, std::vector<uint8_t>& bitmap, int& w, int& h, Vec2& offset);
   bool Place(int w, int h, int& x, int& y);
   void ClearAtlas();
@@ -56,7 +62,7 @@ class Font {
 
   std::string name_;
   bool builtin_ = false;
-  std::vector<unsigned char> file_;
+  std::vector<unsigned char> file_;  // the bytes when read from a file
   struct Info;
   std::unique_ptr<Info> info_;
   float unitsAscent_ = 0, unitsDescent_ = 0, unitsGap_ = 0, unitsPerEm_ = 1;

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine {
 
@@ -38,6 +39,7 @@ const std::vector<UiVertex>& Graphic::Draw(const UiNode& node, float canvasScale
     scratch_[i].color = v.color * tint_;
     scratch_[i].color.a *= node.alpha;
   }
+  if (SnapsQuadsToPixels()) TextLayout::SnapQuadsToPixels(scratch_.data(), scratch_.size());
   return scratch_;
 }
 

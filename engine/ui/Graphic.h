@@ -40,6 +40,9 @@ class Graphic : public UiBehaviour {
   virtual void PopulateMesh(std::vector<UiVertex>& out, const UiRect& rect, float canvasScale) = 0;
   // A reason of the subclass to rebuild (font atlas changed, canvas scale changed).
   virtual bool NeedsRebuild(float /*canvasScale*/) const { return false; }
+  // Whether the mesh is glyph quads (six vertices each) to be moved onto whole screen pixels,
+  // so their bitmaps are sampled texel for pixel instead of blurred across two.
+  virtual bool SnapsQuadsToPixels() const { return false; }
   // Appends an axis-aligned quad as two triangles.
   static void AddQuad(std::vector<UiVertex>& out, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax,
                       const Color& c);

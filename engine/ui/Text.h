@@ -46,6 +46,7 @@ class Text : public Graphic {
  protected:
   void PopulateMesh(std::vector<UiVertex>& out, const UiRect& rect, float canvasScale) override;
   bool NeedsRebuild(float canvasScale) const override;
+  bool SnapsQuadsToPixels() const override { return true; }
 
  private:
   void Changed();

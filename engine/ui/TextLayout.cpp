@@ -73,6 +73,15 @@ std::vector<TextLine> TextLayout::Lines(const Font& font, const std::string& tex
   return lines;
 }
 
+void TextLayout::SnapQuadsToPixels(UiVertex* v, size_t count) {
+  for (size_t q = 0; q + 6 <= count; q += 6) {
+    Vec2 shift = glm::round(v[q].position) - v[q].position;
+    // Rounded once more: a whole-pixel bitmap lands on whole pixels exactly, and a scaled one
+    // (a pressed button) still covers whole pixels.
+    for (size_t k = q; k < q + 6; ++k) v[k].position = glm::round(v[k].position + shift);
+  }
+}
+
 void TextLayout::AppendQuads(std::vector<UiVertex>& out, Font& f, const std::string& text, float size,
                              const UiRect& r, TextAnchor alignment, bool wrap, float lineSpacing,
                              const Color& color, float pixelScale) {

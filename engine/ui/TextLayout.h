@@ -32,6 +32,9 @@ class TextLayout {
   static void AppendQuads(std::vector<UiVertex>& out, Font& font, const std::string& text, float size,
                           const UiRect& rect, TextAnchor alignment, bool wrap, float lineSpacing,
                           const Color& color, float pixelScale);
+  // Moves each quad of `v` (six vertices from AppendQuads, in screen pixels) so its corners
+  // lie on whole pixels; a bitmap of whole pixels keeps its size.
+  static void SnapQuadsToPixels(UiVertex* v, size_t count);
   static float Width(const Font& font, const std::string& text, size_t begin, size_t end, float size);
 };
 

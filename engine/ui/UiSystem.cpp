@@ -4,8 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIDocument.h"
+#include "engine/ui/EmbeddedFonts.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 
@@ -19,17 +21,24 @@ UiSystem::UiSystem() {
 #ifdef ZEPH_UI_HAS_INPUT
   events_.source = MakeInputPointerSource();
 #endif
+  Runtime::Current().GetSystem<RenderSystem>().AddOverlayPass(&drawList_, kOverlayPassOrder);
 }
 
-UiSystem::~UiSystem() = default;
+UiSystem::~UiSystem() {
+  // The renderer may be gone already (systems go in reverse order).
+  if (Runtime* rt = Runtime::TryCurrent())
+    if (auto* rs = rt->FindSystem<RenderSystem>()) rs->RemoveOverlayPass(&drawList_);
+}
 
 Font& UiSystem::DefaultFont(bool bold) {
   auto& f = fonts_[bold ? 1 : 0];
   if (!f) {
-    std::string path = fontDirectory + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-    f = Font::Load(path);
+    f = bold ? Font::FromMemory("DejaVuSans-Bold.ttf (built in)", embedded_fonts::dejavu_sans_bold,
+                                embedded_fonts::dejavu_sans_bold_size)
+             : Font::FromMemory("DejaVuSans.ttf (built in)", embedded_fonts::dejavu_sans,
+                                embedded_fonts::dejavu_sans_size);
     if (!f) {
-      Log::Error("UiSystem: font '", path, "' is missing (package fonts-dejavu-core); using the built-in glyphs");
+      Log::Error("UiSystem: the built-in DejaVu Sans", bold ? " Bold" : "", " does not load; using blocky glyphs");
       f = Font::Builtin();
     }
   }

@@ -1,8 +1,8 @@
 #pragma once
 // The interface of the running game: lays out and draws every canvas (and document, and the
 // immediate-mode labels) into one draw list per frame, and routes the pointer to it.
-// The renderer draws DrawList() after the world each frame (its OnRender runs after this one):
-//   if (auto* ui = Runtime::Current().FindSystem<UiSystem>()) draw(ui->DrawList());
+// DrawList() is the renderer's first overlay pass: drawn over the world each frame (the
+// renderer's OnRender runs after this one), under the service overlays.
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +25,8 @@ class RectTransform;
 
 class UiSystem : public System {
  public:
+  // The order of the interface's overlay pass: first.
+  static constexpr int kOverlayPassOrder = 0;
   UiSystem();
   ~UiSystem() override;
   // After input (which runs first), before anything else of the frame.
@@ -36,10 +38,8 @@ class UiSystem : public System {
   const UiDrawList& DrawList() const { return drawList_; }
   EventSystem& events() { return events_; }
 
-  // DejaVu Sans from the system fonts; the built-in blocky glyphs when it is missing.
+  // DejaVu Sans (or Sans Bold), built into the binary: a phone has no font folder to read.
   Font& DefaultFont(bool bold = false);
-  // Where DefaultFont looks (Debian's fonts-dejavu-core); read on first use.
-  std::string fontDirectory = "/usr/share/fonts/truetype/dejavu";
 
   // Lays out whatever changed since the last pass (ray casts call it, so they see this frame).
   void EnsureLayout();

@@ -2,6 +2,15 @@
 
 #include <cmath>
 
+#include "engine/core/SceneObject.h"
+#include "engine/physics/RigidBody.h"
+#include "frame/EffectPooling.h"
+#include "frame/Effecter.h"
+#include "sandbox/CombatSystem/ActionEntity.h"
+#include "sandbox/ObjectorPooling.h"
+#include "sandbox/objects/BodyDrag.h"
+#include "sandbox/objects/ObjectorParent.h"
+
 void BuilderBlock::Awake() {
   Objector::Awake();
   rb = OwnBody();
@@ -27,4 +36,47 @@ void BuilderBlock::Active() {
   }
   if (trans) trans->SetLocalEulerAngles(RightRotate());
   gameObject()->SetActive(true);
+}
+
+void BuilderBlock::OnDead() {
+  if (EffectPooling* effects = EffectPooling::instance.Get())
+    if (Effecter* fx = effects->Get(EffectName::BlockDestroy)) fx->SetColor(destroyColor)->Active(Position());
+  // Back to the pool: a broken block must not hold its container for good.
+  ObjectorPooling* pool = ObjectorPooling::instance.Get();
+  ObjectorParent* container = op.Get();
+  if (pool && container) pool->ReCall(container);
+  else Deactive();
+}
+
+void BuilderBlock::StartDrag() {
+  isDragging = true;
+  body_drag::Start(rb.Get());
+}
+
+void BuilderBlock::OnDrag(const engine::Vec3& target, const engine::Vec3&) {
+  if (isDragging) cacheVel = body_drag::Step(rb.Get(), target);
+}
+
+void BuilderBlock::OnDragPausing(const engine::Vec3& target, const engine::Vec3&) {
+  if (isDragging) body_drag::StepPausing(rb.Get(), rb ? &rb->transform() : nullptr, target);
+}
+
+void BuilderBlock::OnUpdateCacheVel() {
+  if (rb) cacheVel = rb->velocity();
+}
+
+void BuilderBlock::EndDrag() {
+  if (!isDragging) return;
+  isDragging = false;
+  body_drag::End(rb.Get());
+}
+
+engine::Vec3 BuilderBlock::PointVelocityNow() { return body_drag::PointVelocity(); }
+
+ActionEntity* BuilderBlock::GetActionEntity() {
+  return rb ? rb->gameObject()->GetComponent<ActionEntity>() : nullptr;
+}
+
+void BuilderBlock::OnCollisionEnter(const engine::Collision& collision) {
+  if (builderData) body_drag::OnImpact(*this, builderData->forceToHit, collision);
 }

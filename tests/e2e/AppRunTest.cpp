@@ -38,7 +38,8 @@ struct AppRun : ::testing::Test {
   testing_support::TempDir dir;
 
   RunResult Run(const std::vector<std::string>& args) {
-    std::string cmd = Quote(ZEPH_EXECUTABLE);
+    std::string cmd = std::string(ZEPH_EMULATOR).empty() ? "" : std::string(ZEPH_EMULATOR) + " ";
+    cmd += Quote(ZEPH_EXECUTABLE);
     for (const auto& a : args) cmd += " " + Quote(a);
     fs::path log = dir.path() / "output.txt";
     cmd += " >" + Quote(log.string()) + " 2>&1";
@@ -114,7 +115,14 @@ TEST_F(AppRun, HeadlessDumpHoldsSceneClocksObjectsAndPrefs) {
     EXPECT_TRUE(o["active"].is_boolean());
     ASSERT_TRUE(o["position"].is_array());
     EXPECT_EQ(o["position"].size(), 3u);
+    ASSERT_TRUE(o["rotation"].is_array());
+    ASSERT_EQ(o["rotation"].size(), 4u);
+    double norm = 0;
+    for (const Json& c : o["rotation"]) norm += c.get<double>() * c.get<double>();
+    EXPECT_NEAR(norm, 1.0, 1e-4) << o["name"] << ": a rotation is a unit quaternion";
   }
+  EXPECT_TRUE(d.contains("physicsSteps"));
+  EXPECT_TRUE(d.contains("physicsStateHash"));
   EXPECT_EQ(d["prefs"]["music"], 1);
   EXPECT_EQ(d["prefs"]["name"], "player");
 }
@@ -148,6 +156,19 @@ TEST_F(AppRun, SameScriptAndSeedGiveTheSameDump) {
   Json a = Dump("a.json", args, "data-a");
   Json b = Dump("b.json", args, "data-b");
   EXPECT_EQ(a["frameCount"], 72);
+  EXPECT_EQ(ReadFile(dir.path() / "a.json"), ReadFile(dir.path() / "b.json"));
+}
+
+// Fifteen seconds of the humanoid scene: standing, walking, a punch, boxes thrown at it, falls
+// and get-ups. Every pose and the physics world's hash must repeat bit for bit.
+TEST_F(AppRun, HumanoidSceneRepeatsExactlyWithTheSameSeed) {
+  std::vector<std::string> args = {"--seed", "7", "--scene", "HumanoidDemo", "--frames", "900"};
+  Json a = Dump("a.json", args, "data-a");
+  Json b = Dump("b.json", args, "data-b");
+  EXPECT_EQ(a["scene"], "HumanoidDemo");
+  EXPECT_EQ(a["physicsSteps"], 750) << "fifteen seconds of 50 Hz steps";
+  ASSERT_TRUE(a["physicsStateHash"].is_string());
+  EXPECT_EQ(a["physicsStateHash"].get<std::string>().size(), 16u);
   EXPECT_EQ(ReadFile(dir.path() / "a.json"), ReadFile(dir.path() / "b.json"));
 }
 

@@ -188,7 +188,7 @@ TEST_F(LoadingScreen, AnUnfinishedBarCoversWithoutHoldingOffLoadsAndLevelLoadsNe
   loader->LoadSceneLevel("Map 0").Forget();
   loader->LoadSceneLevel("Map 0").Forget();
   loader->LoadScene("Map 0").Forget();
-  t.Seconds(3);
+  t.Seconds(5);  // this "Map 0" has no play controller: the level load waits its bound for one
   EXPECT_EQ(built, 2) << "one load at a time";
   EXPECT_FALSE(loader->IsLoading());
   EXPECT_FALSE(loader->gameObject()->activeSelf());

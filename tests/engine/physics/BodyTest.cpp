@@ -44,7 +44,9 @@ TEST_F(PhysicsTest, ForceModesOnTwoMasses) {
   };
   std::vector<RigidBody*> bodies;
   for (size_t i = 0; i < std::size(cases); ++i) {
-    bodies.push_back(Box("B" + std::to_string(i), Vec3(float(i) * 10, 0, 0), Vec3(1), cases[i].mass));
+    // Appended rather than "x" + string: GCC 12 at -O3 warns falsely (-Wrestrict) on that form.
+    std::string name = std::string("B").append(std::to_string(i));
+    bodies.push_back(Box(name, Vec3(float(i) * 10, 0, 0), Vec3(1), cases[i].mass));
     bodies.back()->SetAngularDrag(0);
   }
   for (size_t i = 0; i < std::size(cases); ++i) bodies[i]->AddForce(Vec3(10, 0, 0), cases[i].mode);

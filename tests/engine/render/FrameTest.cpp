@@ -11,6 +11,11 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/services/AdOverlay.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiSystem.h"
 #include "support/TestRuntime.h"
 
 using namespace engine;
@@ -120,6 +125,61 @@ TEST(RenderFrame, DrawsWorldThenParticlesAndLinesThenInterfaceThenOverlays) {
   }
   EXPECT_EQ(order, (std::vector<std::string>{"Lit", "Unlit", "particles", "lines", "interface", "overlay"}));
   EXPECT_TRUE(f.rs.uiDrawList().Batches(UiLayer::Interface).empty()) << "the list is emptied once drawn";
+}
+
+TEST(RenderFrame, OverlayPassesDrawInTheirOrderLayerByLayer) {
+  Frame f;
+  // Passes registered out of order: a late one, an early one, and the system's own (1000).
+  UiDrawList late, early;
+  f.rs.AddOverlayPass(&late, 200);
+  f.rs.AddOverlayPass(&early, -5);
+  auto quad = [](UiDrawList& list, UiLayer layer, float x) {
+    list.AddQuad(layer, nullptr, {x, 0, 1, 1}, {0, 0, 1, 1}, Color(1));
+  };
+  quad(late, UiLayer::Interface, 2);
+  quad(late, UiLayer::Overlay, 2);
+  quad(early, UiLayer::Overlay, 1);
+  quad(early, UiLayer::Interface, 1);
+  quad(f.rs.uiDrawList(), UiLayer::Interface, 3);
+  std::vector<std::pair<UiLayer, size_t>> order;
+  for (auto& d : f.Draw())
+    if (d.kind == DrawKind::Ui) order.push_back({d.layer, d.count});
+  using L = UiLayer;
+  // Every pass's interface layer, in order, then every pass's overlay layer.
+  ASSERT_EQ(order.size(), 5u);
+  EXPECT_EQ(order[0].first, L::Interface);
+  EXPECT_EQ(order[2].first, L::Interface);
+  EXPECT_EQ(order[3].first, L::Overlay);
+  EXPECT_EQ(order[4].first, L::Overlay);
+
+  // The passes' own lists are theirs to empty; the system's own is emptied once drawn. A
+  // pass that was removed draws no more, and adding one again moves it.
+  f.rs.RemoveOverlayPass(&early);
+  f.rs.AddOverlayPass(&late, -10);
+  f.rs.AddOverlayPass(&late, -10);
+  quad(f.rs.uiDrawList(), UiLayer::Interface, 3);
+  std::vector<UiLayer> again;
+  for (auto& d : f.Draw())
+    if (d.kind == DrawKind::Ui) again.push_back(d.layer);
+  EXPECT_EQ(again, (std::vector<UiLayer>{L::Interface, L::Interface, L::Overlay}));
+  f.rs.RemoveOverlayPass(&late);
+}
+
+TEST(RenderFrame, TheInterfaceAndTheServicesAreOverlayPassesInThatOrder) {
+  Frame f;
+  Screen::Set(200, 100, 160);
+  // A canvas with one image on the interface's pass, the services' toast on theirs, and a
+  // quad on the renderer's own, all on the interface layer but the toast.
+  auto* canvas = SceneObject::Create("Canvas")->AddComponent<Canvas>();
+  SceneObject::Create("Image", &canvas->transform())->AddComponent<Image>();
+  f.t.rt().GetSystem<Services>().overlay().ShowToast("hello", 1);
+  f.rs.uiDrawList().AddQuad(UiLayer::Overlay, nullptr, {0, 0, 4, 4}, {0, 0, 1, 1}, Color(1));
+  std::vector<UiLayer> layers;
+  for (auto& d : f.Draw())
+    if (d.kind == DrawKind::Ui) layers.push_back(d.layer);
+  EXPECT_EQ(layers, (std::vector<UiLayer>{UiLayer::Interface, UiLayer::Overlay, UiLayer::Overlay}));
+  EXPECT_LT(UiSystem::kOverlayPassOrder, Services::kOverlayPassOrder);
+  EXPECT_LT(Services::kOverlayPassOrder, RenderSystem::kOwnPassOrder);
 }
 
 TEST(RenderFrame, SkinnedRendererBlendsBoneWorldTimesBindPose) {

@@ -18,6 +18,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "support/GlDisplay.h"
 #include "support/KeepGlLoaded.h"
 #include "support/TestRuntime.h"
 
@@ -28,12 +29,8 @@ namespace {
 class GlRender : public ::testing::Test {
  protected:
   void SetUp() override {
-    DisplayOptions o;
-    o.width = 64;
-    o.height = 64;
-    o.offscreen = true;
     std::string why;
-    display_ = Display::Create(o, &why);
+    display_ = testing_support::OpenDisplay(64, 64, why);
     if (!display_) {
       std::cout << "No GL context, skipping: " << why << "\n";
       GTEST_SKIP() << "no GL context: " << why;

@@ -147,7 +147,7 @@ TEST_F(AdNetworkTest, LoadFailuresFollowTheSettings) {
     for (int expected : c.expected) {
       int got = -2;
       s.adNetwork().LoadRewarded("unit", [&](std::shared_ptr<NetworkFullScreenAd> ad, std::optional<AdError> e) {
-        got = ad ? -1 : e->code;
+        got = ad ? -1 : e ? e->code : -3;  // e checked: GCC 12 on arm64 warns falsely on a bare e->code
         EXPECT_EQ(!ad, e.has_value());
       });
       fresh.Seconds(1.1f);

@@ -52,7 +52,8 @@ TEST_F(Documents, ClassRulesStyleAndLayoutFlowsInRowsAndColumns) {
   row->style.padding = 10;
   std::vector<VisualElement*> cells;
   for (int i = 0; i < 3; ++i) {
-    cells.push_back(row->Add<VisualElement>("c" + std::to_string(i)));
+    // Appended rather than "x" + string: GCC 12 at -O3 warns falsely (-Wrestrict) on that form.
+    cells.push_back(row->Add<VisualElement>(std::string("c").append(std::to_string(i))));
     cells.back()->AddToClassList("cell");
   }
   std::vector<std::pair<UiRect, UiRect>> moved;
@@ -93,7 +94,8 @@ TEST_F(Documents, ClicksAndScrollOffsets) {
   strip->style.width = 400;
   strip->style.height = 100;
   for (int i = 0; i < 5; ++i) {
-    auto* t = strip->Add<VisualElement>("t" + std::to_string(i));
+    // Appended rather than "x" + string: GCC 12 at -O3 warns falsely (-Wrestrict) on that form.
+    auto* t = strip->Add<VisualElement>(std::string("t").append(std::to_string(i)));
     t->style.width = 200;
   }
   rt.Frames(1);

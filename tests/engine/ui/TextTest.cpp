@@ -1,5 +1,7 @@
 #include "UiTestKit.h"
 #include "engine/core/Log.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
@@ -88,15 +90,79 @@ TEST_F(Texts, AMissingFontFileIsReportedAndTheBuiltinGlyphsStillDraw) {
   EXPECT_EQ(Font::Load(junk), nullptr);
   EXPECT_TRUE(log.Contains("junk.ttf", LogLevel::Error));
 
-  // Without the system font the interface says so once and draws blocky glyphs.
-  ui().fontDirectory = bad.path().string();
+  EXPECT_EQ(Font::FromMemory("junk bytes", reinterpret_cast<const unsigned char*>("not a font"), 10), nullptr);
+  EXPECT_TRUE(log.Contains("junk bytes", LogLevel::Error));
+
+  // The blocky glyphs, the last resort, still draw.
   Text* t = MakeWith<Text>("Blocky");
+  t->SetFont(Font::Builtin());
   t->SetText("OK 42");
   EXPECT_TRUE(t->font().isBuiltin());
-  EXPECT_TRUE(log.Contains("fonts-dejavu-core", LogLevel::Error));
   rt.Frames(1);
   EXPECT_EQ(t->localMesh().size(), 4u * 6);
   EXPECT_GT(t->preferredWidth(), 0);
+}
+
+TEST_F(Texts, TheInterfaceFontsAreBuiltIntoTheBinary) {
+  LogCapture log;
+  Font& regular = ui().DefaultFont(false);
+  Font& bold = ui().DefaultFont(true);
+  EXPECT_FALSE(regular.isBuiltin());
+  EXPECT_EQ(regular.name(), "DejaVu Sans");
+  EXPECT_EQ(bold.name(), "DejaVu Sans Bold");
+  EXPECT_GT(bold.Advance('W', 40), regular.Advance('W', 40)) << "the bold face is the wider one";
+  // The same face as Debian's file, metric for metric.
+  if (auto file = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) {
+    for (uint32_t cp : {0x41u, 0x67u, 0x20u, 0xE9u}) EXPECT_EQ(regular.Advance(cp, 32), file->Advance(cp, 32)) << cp;
+    EXPECT_EQ(regular.Ascent(32), file->Ascent(32));
+  }
+  for (auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+TEST_F(Texts, ANewGlyphMarksOnlyTheAtlasRowsItTook) {
+  Font& f = ui().DefaultFont();
+  const auto& atlas = f.atlas();
+  f.Bake('A', 30);
+  f.FlushAtlas();
+  atlas->MarkUploaded(1);  // as a backend would after its upload
+  EXPECT_EQ(atlas->dirtyBegin(), atlas->dirtyEnd());
+
+  unsigned before = atlas->revision();
+  const BakedGlyph& g = f.Bake(0x416 /* Cyrillic Zhe */, 30);
+  f.FlushAtlas();
+  EXPECT_NE(atlas->revision(), before);
+  int rows = atlas->dirtyEnd() - atlas->dirtyBegin();
+  EXPECT_GT(rows, 0);
+  EXPECT_LE(rows, static_cast<int>(g.size.y) + 1) << "the glyph's rows, not the whole " << atlas->height();
+  EXPECT_NEAR(atlas->dirtyBegin(), g.uv.y * atlas->height(), 1.0f);
+  // A glyph already baked changes nothing.
+  atlas->MarkUploaded(1);
+  f.Bake('A', 30);
+  f.FlushAtlas();
+  EXPECT_EQ(atlas->dirtyBegin(), atlas->dirtyEnd());
+}
+
+TEST_F(Texts, GlyphQuadsLandOnWholePixels) {
+  // A canvas scale and a position that put the pen between pixels.
+  auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
+  scaler->referenceResolution = {1000, 1000};
+  scaler->matchWidthOrHeight = 0;
+  Text* t = MakeWith<Text>("Caption");
+  t->SetText("Ragdoll 42");
+  t->SetFontSize(27);
+  t->rectTransform()->SetSizeDelta({600, 100});
+  t->rectTransform()->SetAnchoredPosition({13.37f, -7.3f});
+  rt.Frames(1);
+  Layout();
+  UiNode node;
+  node.rect = t->rectTransform();
+  node.graphic = t;
+  const auto& drawn = t->Draw(node, canvas->scaleFactor());
+  ASSERT_EQ(drawn.size(), 9u * 6);
+  for (const UiVertex& v : drawn) {
+    EXPECT_EQ(v.position.x, std::round(v.position.x));
+    EXPECT_EQ(v.position.y, std::round(v.position.y));
+  }
 }
 
 }  // namespace ui_test

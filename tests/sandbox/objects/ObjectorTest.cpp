@@ -60,16 +60,29 @@ TEST_F(Objects, HurtAndApplyDamageDifferAtZero) {
 }
 
 TEST_F(Objects, DeathHappensOnceWithOneDestroySound) {
+  struct CountingDeath : Objector {
+    int deaths = 0;
+    void OnDead() override { ++deaths; }
+  };
+  auto* counting = engine::SceneObject::Create("Counting")->AddComponent<CountingDeath>();
+  counting->Dead();
+  counting->Dead();
+  EXPECT_EQ(counting->deaths, 1);
+
   auto clip = engine::AudioClip::Create("crack", 1, 8000, std::vector<float>(800, 0.1f));
   config->GetItem(TypeObject::builder, "objects", 0)->destroyClips = {clip};
   auto& audio = *t.rt().GetSystem<engine::AudioSystem>().nullBackend();
-  size_t before = audio.records().size();
-  o->Dead();
-  o->Dead();
-  int starts = 0;
-  for (size_t i = before; i < audio.records().size(); ++i)
-    if (audio.records()[i].kind == engine::NullAudioBackend::Kind::Start && audio.records()[i].clip == "crack") ++starts;
-  EXPECT_EQ(starts, 1);
+  auto starts = [&, before = audio.records().size()] {
+    int n = 0;
+    for (size_t i = before; i < audio.records().size(); ++i)
+      if (audio.records()[i].kind == engine::NullAudioBackend::Kind::Start && audio.records()[i].clip == "crack") ++n;
+    return n;
+  };
+  o->Objector::OnDead();  // the base sounds one of the entry's destroy clips
+  EXPECT_EQ(starts(), 1);
+  o->Dead();  // a builder object itself dies silently and stays where it is
+  EXPECT_EQ(starts(), 1);
+  EXPECT_TRUE(o->isDead);
 }
 
 TEST_F(Objects, FacingPushesAndTheDragLock) {

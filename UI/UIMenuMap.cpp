@@ -1,0 +1,6 @@
+#include "UI/UIMenuMap.h"
+
+void UIMenuMap::Show() {
+  UIBase::Show();
+  Fill();
+}

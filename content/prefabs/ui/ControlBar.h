@@ -1,0 +1,14 @@
+#pragma once
+// Templates of the bars' buttons, for the screens that pool them.
+#include "engine/assets/Prefab.h"
+
+namespace content::play {
+
+// A live control-bar button: background, icon and label, a UIControlButtonV2 whose OnClick is
+// bound to the button's click; named "Control_<action name>" once set up.
+engine::Prefab ControlButtonTemplate();
+// An item button of the tool panel: tile, icon, lock badge (off), a UIButtonSpawnObject whose
+// Click is bound to the button's click.
+engine::Prefab ToolItemTemplate();
+
+}  // namespace content::play

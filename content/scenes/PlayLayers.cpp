@@ -1,0 +1,29 @@
+#include "content/scenes/PlayLayers.h"
+
+#include "engine/physics/Physics.h"
+
+namespace content::layers {
+
+int PointerMask() {
+  return (1 << kDefault) | (1 << kGround) | (1 << kBodypart) | (1 << kCharacter) | (1 << kObject) | (1 << kBlock) |
+         (1 << kBackWall);
+}
+
+void SetUpPlayLayers() {
+  using engine::Physics;
+  Physics::SetLayerName(kGround, "Ground");
+  Physics::SetLayerName(kBodypart, "Bodypart");
+  Physics::SetLayerName(kCharacter, "Character");
+  Physics::SetLayerName(kObject, "Object");
+  Physics::SetLayerName(kBlock, "Block");
+  Physics::SetLayerName(kBackWall, "BackWall");
+  Physics::SetLayerName(kBound, "Bound");
+  Physics::SetLayerName(kPoint, "Point");
+  // The back wall only stops rays; the point body only carries the drag joint.
+  for (int layer = 0; layer < 32; ++layer) {
+    Physics::IgnoreLayerCollision(kBackWall, layer, true);
+    Physics::IgnoreLayerCollision(kPoint, layer, true);
+  }
+}
+
+}  // namespace content::layers

@@ -1,0 +1,22 @@
+#pragma once
+// The physics layers of the play scenes: their names, what collides with what, and the mask the
+// pointer's rays use. Sandbox bodies use the default layer; block meshes, body parts and the
+// character layer are shared with the templates.
+namespace content::layers {
+
+inline constexpr int kDefault = 0;
+inline constexpr int kGround = 6;
+inline constexpr int kBodypart = 7;  // the ragdoll templates' body parts
+inline constexpr int kCharacter = 8;
+inline constexpr int kObject = 9;
+inline constexpr int kBlock = 10;  // block meshes (see the sandbox templates)
+inline constexpr int kBackWall = 11;
+inline constexpr int kBound = 12;
+inline constexpr int kPoint = 14;  // the play controller's point body
+
+// Everything the finger can point at: the stage and what stands on it (not the bounds).
+int PointerMask();
+// Names the layers and fills the collision matrix; safe to run again.
+void SetUpPlayLayers();
+
+}  // namespace content::layers
