@@ -30,8 +30,7 @@ struct DataWorld {
     std::error_code ec;
     fs::remove_all(root, ec);
     fs::create_directories(root);
-    for (auto& f : fs::directory_iterator(engine::AssetRegistry::DefaultDataRoot()))
-      if (f.path().extension() == ".json") fs::copy_file(f.path(), root / f.path().filename());
+    fs::copy(engine::AssetRegistry::DefaultDataRoot(), root, fs::copy_options::recursive);
   }
 };
 

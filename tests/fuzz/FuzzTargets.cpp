@@ -10,6 +10,7 @@ const std::vector<Target>& Targets() {
       {"soundprefab", [](const uint8_t* d, size_t n) { return DataTarget("SoundPrefab", d, n); }},
       {"buildsettings", [](const uint8_t* d, size_t n) { return DataTarget("BuildSettings", d, n); }},
       {"pooltemplates", [](const uint8_t* d, size_t n) { return DataTarget("PoolTemplates", d, n); }},
+      {"actions", [](const uint8_t* d, size_t n) { return DataTarget("Actions/Delete", d, n); }},
       {"inputscript", InputScriptTarget},
       {"services", ServicesTarget},
   };
