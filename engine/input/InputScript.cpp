@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -105,10 +106,12 @@ std::string ReadEntry(const Json& j, ScriptEntry& e) {
     if (!ReadPoint(v, e.a)) return "\"" + a + "\" needs [x, y] with x and y in 0..1";
   } else if (a == "pinch") {
     e.action = A::Pinch;
-    if (!v.is_array() || v.size() != 3 || !ReadPoint(v[0], e.a) || !ReadPoint(v[1], e.b) || !v[2].is_number() ||
-        !(v[2].get<double>() > 0) || !std::isfinite(v[2].get<double>()))
+    // The scale must stay a usable float: 1e300 would fling the fingers to infinity.
+    double scale = v.is_array() && v.size() == 3 && v[2].is_number() ? v[2].get<double>() : 0;
+    if (!v.is_array() || v.size() != 3 || !ReadPoint(v[0], e.a) || !ReadPoint(v[1], e.b) || !(scale > 0) ||
+        !(scale <= std::numeric_limits<float>::max()) || !(static_cast<float>(scale) > 0))
       return "\"pinch\" needs [[x1, y1], [x2, y2], scale] with points in 0..1 and a scale above 0";
-    e.scale = v[2].get<float>();
+    e.scale = static_cast<float>(scale);
   } else if (a == "click") {
     e.action = A::Click;
     if (!v.is_string() || v.get<std::string>().empty()) return "\"click\" needs the element's name";

@@ -82,6 +82,8 @@ TEST(InputScriptParse, MalformedLinesNameTheLine) {
       {R"({"at": 2, "move": ["a", 0.1]})", "\"move\" needs [x, y]"},
       {R"({"at": 2, "pinch": [[0.1, 0.1], [0.2, 0.2], 0]})", "\"pinch\" needs"},
       {R"({"at": 2, "pinch": [[0.1, 0.1], 2]})", "\"pinch\" needs"},
+      {R"({"at": 2, "pinch": [[0.1, 0.1], [0.2, 0.2], 1e300]})", "\"pinch\" needs"},
+      {R"({"at": 2, "pinch": [[0.1, 0.1], [0.2, 0.2], 1e-300]})", "\"pinch\" needs"},
       {R"({"at": 2, "click": ""})", "\"click\" needs"},
       {R"({"at": 2, "tap": [0.5, 0.5], "optional": true})", "belongs to a click"},
       {R"({"at": 2, "click": "A", "optional": 1})", "takes true or false"},
