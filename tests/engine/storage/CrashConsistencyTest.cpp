@@ -205,9 +205,12 @@ template <class S> void EveryStepOfAWrite() {
         start.make(store, store.Primary());
         FaultyFiles ops;
         ops.Arm(fault, at, store.Primary());
+        // Empty when the write stopped the process. Assigned from a named result: assigned straight
+        // from the call, the optimised build was seen holding a value after the call threw.
         std::optional<bool> reported;
         try {
-          reported = store.Write(3, ops);
+          const std::optional<bool> result = store.Write(3, ops);
+          reported = result;
         } catch (const Stopped&) {
         }
         int expected = ops.committed ? 3 : 2;
