@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -29,6 +31,17 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 constexpr uint64_t kHeadlessSeed = 1;
 
 void Report(const std::string& message) { std::fprintf(stderr, "zeph: %s\n", message.c_str()); }
+
+// Resident memory from the kernel's own count (Linux and Android), for soak runs.
+void ReportMemory(double unscaledTime) {
+  long pages = 0, resident = 0;
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  bool read = f && std::fscanf(f, "%ld %ld", &pages, &resident) == 2;
+  if (f) std::fclose(f);
+  if (!read) return;
+  long kb = resident * (::sysconf(_SC_PAGESIZE) / 1024);
+  std::fprintf(stderr, "zeph: memory at %.0f s: %ld KiB resident\n", unscaledTime, kb);
+}
 
 // The part of the first display that windows may use (without task bars), or nothing.
 WindowSize UsableBounds() {
@@ -174,6 +187,7 @@ int App::Run() {
   runtime.scenes().LoadImmediate(sceneKey);
 
   int exitCode = 0;
+  double nextMemoryReport = 0;
   FramePacer pacer;
   if (display && !headless) pacer.SetDisplay(display->refreshRate(), display->vsync());
   for (;;) {
@@ -187,6 +201,10 @@ int App::Run() {
       Report(script->error());
       exitCode = 1;
       break;
+    }
+    if (options_.memoryEvery && runtime.time().unscaledTime + 1e-6 >= nextMemoryReport) {
+      ReportMemory(runtime.time().unscaledTime);
+      nextMemoryReport += *options_.memoryEvery;
     }
     if (runtime.QuitRequested() || StopAfterThisFrame(runtime.time().frameCount, runtime.time().unscaledTime)) break;
     if (!headless) pacer.WaitForNextFrame(engine::Application::targetFrameRate());

@@ -112,15 +112,15 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
       } else {
         out.frames = static_cast<long long>(n);
       }
-    } else if (name == "--seconds") {
+    } else if (name == "--seconds" || name == "--memory-every") {
       std::string v;
       double s = 0;
       if (!(ok = value(v))) {
       } else if (!ParseSeconds(v, s)) {
-        error = "--seconds needs a number of seconds above 0 (got '" + v + "')";
+        error = name + " needs a number of seconds above 0 (got '" + v + "')";
         ok = false;
       } else {
-        out.seconds = s;
+        (name == "--seconds" ? out.seconds : out.memoryEvery) = s;
       }
     } else {
       error = "unknown option '" + args[i] + "'";
@@ -160,6 +160,7 @@ Without options it opens a window and plays.
   --services FILE    settings of the stand-in ad, analytics and configuration services
   --scene KEY        start in the scene KEY instead of the first one (development)
   --test-build       run as a test build
+  --memory-every S   print the resident memory every S seconds of unscaled game time
   -h, --help         show this text
 
 Exit codes: 0 done, 1 the run failed (bad script, missing element, unwritable file),

@@ -19,6 +19,7 @@ struct AppOptions {
   std::optional<uint64_t> seed;
   std::optional<long long> frames;
   std::optional<double> seconds;  // of unscaled time
+  std::optional<double> memoryEvery;  // report resident memory every so many unscaled seconds
   std::optional<std::string> script;
   std::optional<std::string> dumpState;
   std::optional<std::string> screenshot;

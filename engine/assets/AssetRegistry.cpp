@@ -99,7 +99,7 @@ bool ParseFile(const fs::path& file, DataJson& out, std::string& error) {
   text << in.rdbuf();
   try {
     out = DataJson::parse(text.str());
-  } catch (const DataJson::parse_error& err) {
+  } catch (const DataJson::exception& err) {
     error = "malformed JSON: " + std::string(err.what());
     return false;
   }

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -84,7 +85,7 @@ std::string ReadEntry(const Json& j, ScriptEntry& e) {
   static const char* const kActions[] = {"tap", "down", "move", "up", "pinch", "click", "key", "quit"};
   const char* action = nullptr;
   for (auto it = j.begin(); it != j.end(); ++it) {
-    if (it.key() == "at") continue;
+    if (it.key() == "at" || it.key() == "optional") continue;
     const char* match = nullptr;
     for (const char* k : kActions)
       if (it.key() == k) match = k;
@@ -93,6 +94,11 @@ std::string ReadEntry(const Json& j, ScriptEntry& e) {
     action = match;
   }
   if (!action) return "no action (tap, down, move, up, pinch, click, key or quit)";
+  if (auto optional = j.find("optional"); optional != j.end()) {
+    if (std::string(action) != "click") return "\"optional\" belongs to a click";
+    if (!optional->is_boolean()) return "\"optional\" takes true or false";
+    e.optional = optional->get<bool>();
+  }
   const Json& v = j.at(action);
   std::string a = action;
   if (a == "tap" || a == "down" || a == "move" || a == "up") {
@@ -100,10 +106,12 @@ std::string ReadEntry(const Json& j, ScriptEntry& e) {
     if (!ReadPoint(v, e.a)) return "\"" + a + "\" needs [x, y] with x and y in 0..1";
   } else if (a == "pinch") {
     e.action = A::Pinch;
-    if (!v.is_array() || v.size() != 3 || !ReadPoint(v[0], e.a) || !ReadPoint(v[1], e.b) || !v[2].is_number() ||
-        !(v[2].get<double>() > 0) || !std::isfinite(v[2].get<double>()))
+    // The scale must stay a usable float: 1e300 would fling the fingers to infinity.
+    double scale = v.is_array() && v.size() == 3 && v[2].is_number() ? v[2].get<double>() : 0;
+    if (!v.is_array() || v.size() != 3 || !ReadPoint(v[0], e.a) || !ReadPoint(v[1], e.b) || !(scale > 0) ||
+        !(scale <= std::numeric_limits<float>::max()) || !(static_cast<float>(scale) > 0))
       return "\"pinch\" needs [[x1, y1], [x2, y2], scale] with points in 0..1 and a scale above 0";
-    e.scale = v[2].get<float>();
+    e.scale = static_cast<float>(scale);
   } else if (a == "click") {
     e.action = A::Click;
     if (!v.is_string() || v.get<std::string>().empty()) return "\"click\" needs the element's name";
@@ -137,6 +145,10 @@ bool InputScript::Parse(std::string_view text, std::string_view source, std::vec
   } catch (const Json::parse_error& e) {
     size_t byte = e.byte > 0 ? e.byte - 1 : 0;
     error = where + ":" + std::to_string(LineAt(text, byte)) + ": not valid JSON (" + e.what() + ")";
+    return false;
+  } catch (const Json::exception& e) {
+    // A number too large for a double: the parser gives no position for it.
+    error = where + ": not valid JSON (" + e.what() + ")";
     return false;
   }
   if (!root.is_array()) {
@@ -228,6 +240,7 @@ void InputScript::Expand(const ScriptEntry& e) {
     }
     case A::Click: {
       std::optional<Vec2> centre = locator_ ? locator_(e.name) : std::nullopt;
+      if (!centre && e.optional) break;
       if (!centre) {
         error_ = source_ + ":" + std::to_string(e.line) + ": no active interface element named \"" + e.name + "\"";
         return;

@@ -8,6 +8,7 @@
 //   {"at": 2, "down": [x, y]}  {"at": 2.1, "move": [x, y]}  {"at": 2.3, "up": [x, y]}
 //   {"at": 3, "pinch": [[x1, y1], [x2, y2], scale]}   two fingers spread by `scale`
 //   {"at": 4, "click": "Name"}          taps the centre of the named interface element
+//   {"at": 4, "click": "Name", "optional": true}   the same, skipped when no such element is up
 //   {"at": 5, "key": "space"}           key down, up on the next frame
 //   {"at": 9, "quit": true}
 #include <functional>
@@ -31,6 +32,7 @@ struct ScriptEntry {
   Vec2 a{0}, b{0};       // normalised points (pinch: both fingers)
   float scale = 1;       // pinch
   std::string name;      // click: element name; key: key name
+  bool optional = false;  // click: a missing element is skipped, not a failure
 };
 
 class InputScript : public System {

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/storage/FileOps.h"
 
 namespace engine {
 
@@ -21,11 +22,11 @@ namespace {
 
 std::string Reason() { return std::strerror(errno); }
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAll(FileOps& ops, int fd, std::string_view bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
+    ssize_t n = ops.Write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -34,31 +35,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     left -= static_cast<size_t>(n);
   }
   return true;
-}
-
-// Writes and syncs a whole file; nothing is left behind on failure.
-bool WriteSynced(const fs::path& path, std::string_view bytes, std::string& error) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot create '" + path.string() + "': " + Reason();
-    return false;
-  }
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  if (!ok) error = "cannot write '" + path.string() + "': " + Reason();
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = "cannot close '" + path.string() + "': " + Reason();
-  }
-  if (!ok) ::unlink(path.c_str());
-  return ok;
-}
-
-// A rename is only durable once the directory that holds it is synced.
-void SyncDirectory(const fs::path& dir) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 std::optional<std::string> ReadAll(const fs::path& path) {
@@ -70,10 +46,44 @@ std::optional<std::string> ReadAll(const fs::path& path) {
   return s.str();
 }
 
+// Writes and syncs a whole file, then reads it back: a write that reported success but landed
+// only partly (a full disk on some file systems, a failing card) must not become the save.
+// Nothing is left behind on failure.
+bool WriteSynced(FileOps& ops, const fs::path& path, std::string_view bytes, std::string& error) {
+  int fd = ops.Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "cannot create '" + path.string() + "': " + Reason();
+    return false;
+  }
+  bool ok = WriteAll(ops, fd, bytes) && ops.Fsync(fd) == 0;
+  if (!ok) error = "cannot write '" + path.string() + "': " + Reason();
+  if (ops.Close(fd) != 0 && ok) {
+    ok = false;
+    error = "cannot close '" + path.string() + "': " + Reason();
+  }
+  if (ok) {
+    auto landed = ReadAll(path);
+    if (!landed || *landed != bytes) {
+      ok = false;
+      error = "'" + path.string() + "' does not hold what was written";
+    }
+  }
+  if (!ok) ops.Unlink(path.c_str());
+  return ok;
+}
+
+// A rename is only durable once the directory that holds it is synced.
+void SyncDirectory(FileOps& ops, const fs::path& dir) {
+  int fd = ops.Open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0) return;
+  ops.Fsync(fd);
+  ops.Close(fd);
+}
+
 bool HoldsObject(const std::string& bytes) {
   try {
     return nlohmann::json::parse(bytes).is_object();
-  } catch (const nlohmann::json::parse_error&) {
+  } catch (const nlohmann::json::exception&) {
     return false;
   }
 }
@@ -82,7 +92,7 @@ bool HoldsObject(const std::string& bytes) {
 // becomes a second name of the same file, which the coming rename then leaves alone. Only a
 // good file replaces the backup: a damaged primary (never read since it broke) must not push
 // out the last good copy.
-void KeepBackup(const fs::path& path) {
+void KeepBackup(FileOps& ops, const fs::path& path) {
   auto current = ReadAll(path);
   if (!current) return;
   if (!HoldsObject(*current)) {
@@ -92,16 +102,16 @@ void KeepBackup(const fs::path& path) {
   fs::path bak = AtomicFile::BackupOf(path);
   fs::path bakTmp = bak;
   bakTmp += ".tmp";
-  ::unlink(bakTmp.c_str());
-  bool made = ::link(path.c_str(), bakTmp.c_str()) == 0;
+  ops.Unlink(bakTmp.c_str());
+  bool made = ops.Link(path.c_str(), bakTmp.c_str()) == 0;
   if (!made) {
     // File systems without hard links: copy.
     std::string error;
-    made = WriteSynced(bakTmp, *current, error);
+    made = WriteSynced(ops, bakTmp, *current, error);
   }
-  if (!made || ::rename(bakTmp.c_str(), bak.c_str()) != 0) {
+  if (!made || ops.Rename(bakTmp.c_str(), bak.c_str()) != 0) {
     Log::Warning("storage: could not keep a backup of '", path.string(), "': ", Reason());
-    ::unlink(bakTmp.c_str());
+    ops.Unlink(bakTmp.c_str());
   }
 }
 
@@ -114,7 +124,7 @@ std::string Timestamp() {
   return buf;
 }
 
-bool MoveAsideNow(const fs::path& path) {
+bool MoveAsideNow(FileOps& ops, const fs::path& path) {
   fs::path aside = path;
   aside += ".corrupt-" + Timestamp();
   std::error_code ec;
@@ -122,7 +132,7 @@ bool MoveAsideNow(const fs::path& path) {
     aside = path;
     aside += ".corrupt-" + Timestamp() + "-" + std::to_string(i);
   }
-  if (::rename(path.c_str(), aside.c_str()) != 0) {
+  if (ops.Rename(path.c_str(), aside.c_str()) != 0) {
     Log::Error("storage: could not move damaged '", path.string(), "' aside: ", Reason());
     return false;
   }
@@ -137,7 +147,7 @@ Outcome TryRead(const fs::path& path, nlohmann::ordered_json& out) {
   if (!bytes) return Outcome::Missing;
   try {
     out = nlohmann::ordered_json::parse(*bytes);
-  } catch (const nlohmann::ordered_json::parse_error& e) {
+  } catch (const nlohmann::ordered_json::exception& e) {
     Log::Error("storage: '", path.string(), "' is damaged (", e.what(), ")");
     return Outcome::Damaged;
   }
@@ -150,7 +160,7 @@ Outcome TryRead(const fs::path& path, nlohmann::ordered_json& out) {
 
 }  // namespace
 
-bool AtomicFile::MoveAside(const fs::path& path) { return MoveAsideNow(path); }
+bool AtomicFile::MoveAside(const fs::path& path, FileOps& ops) { return MoveAsideNow(ops, path); }
 
 fs::path AtomicFile::BackupOf(const fs::path& path) {
   fs::path p = path;
@@ -164,36 +174,36 @@ fs::path AtomicFile::TempOf(const fs::path& path) {
   return p;
 }
 
-bool AtomicFile::Write(const fs::path& path, std::string_view bytes) {
+bool AtomicFile::Write(const fs::path& path, std::string_view bytes, FileOps& ops) {
   std::string error;
   fs::path tmp = TempOf(path);
-  if (!WriteSynced(tmp, bytes, error)) {
+  if (!WriteSynced(ops, tmp, bytes, error)) {
     Log::Error("storage: saving '", path.string(), "' failed, the previous file stays: ", error);
     return false;
   }
-  KeepBackup(path);
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+  KeepBackup(ops, path);
+  if (ops.Rename(tmp.c_str(), path.c_str()) != 0) {
     Log::Error("storage: saving '", path.string(), "' failed, the previous file stays: rename: ",
                Reason());
-    ::unlink(tmp.c_str());
+    ops.Unlink(tmp.c_str());
     return false;
   }
-  SyncDirectory(path.parent_path());
+  SyncDirectory(ops, path.parent_path());
   return true;
 }
 
-std::optional<nlohmann::ordered_json> AtomicFile::ReadObject(const fs::path& path) {
+std::optional<nlohmann::ordered_json> AtomicFile::ReadObject(const fs::path& path, FileOps& ops) {
   nlohmann::ordered_json value;
   Outcome primary = TryRead(path, value);
   if (primary == Outcome::Good) return value;
-  if (primary == Outcome::Damaged) MoveAsideNow(path);
+  if (primary == Outcome::Damaged) MoveAsideNow(ops, path);
   fs::path bak = BackupOf(path);
   Outcome backup = TryRead(bak, value);
   if (backup == Outcome::Good) {
     Log::Warning("storage: using the backup '", bak.string(), "'");
     return value;
   }
-  if (backup == Outcome::Damaged) MoveAsideNow(bak);
+  if (backup == Outcome::Damaged) MoveAsideNow(ops, bak);
   if (primary == Outcome::Damaged || backup == Outcome::Damaged)
     Log::Error("storage: nothing usable in '", path.string(), "'; starting from defaults");
   return std::nullopt;

@@ -5,8 +5,8 @@
 
 namespace engine {
 
-PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) {
-  auto loaded = AtomicFile::ReadObject(file_);
+PrefsStore::PrefsStore(std::filesystem::path file, FileOps& ops) : file_(std::move(file)), ops_(&ops) {
+  auto loaded = AtomicFile::ReadObject(file_, *ops_);
   if (!loaded) return;
   for (auto& [key, value] : loaded->items()) {
     if (value.is_number() || value.is_string())
@@ -65,7 +65,7 @@ void PrefsStore::DeleteAll() {
 
 bool PrefsStore::Save() {
   if (file_.empty()) return true;
-  return AtomicFile::Write(file_, values_.dump(2) + "\n");
+  return AtomicFile::Write(file_, values_.dump(2) + "\n", *ops_);
 }
 
 }  // namespace engine

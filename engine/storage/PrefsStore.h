@@ -6,13 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/FileOps.h"
+
 namespace engine {
 
 class PrefsStore {
  public:
   PrefsStore() = default;
   // Loads `file` (or its backup) if there is one.
-  explicit PrefsStore(std::filesystem::path file);
+  explicit PrefsStore(std::filesystem::path file, FileOps& ops = FileOps::Real());
 
   // A key holding another type reads as the default.
   int GetInt(const std::string& key, int defaultValue = 0) const;
@@ -34,6 +36,7 @@ class PrefsStore {
  private:
   void Set(const std::string& key, nlohmann::json value);
   std::filesystem::path file_;
+  FileOps* ops_ = &FileOps::Real();
   nlohmann::json values_ = nlohmann::json::object();
 };
 

@@ -45,13 +45,13 @@ bool SaveStore::Save(const std::string& key, const nlohmann::ordered_json& objec
   }
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  return AtomicFile::Write(file, object.dump(2) + "\n");
+  return AtomicFile::Write(file, object.dump(2) + "\n", Storage::Current().files());
 }
 
 std::optional<nlohmann::ordered_json> SaveStore::Load(const std::string& key) {
   auto file = FileFor(key, "load");
   if (file.empty()) return std::nullopt;
-  return AtomicFile::ReadObject(file);
+  return AtomicFile::ReadObject(file, Storage::Current().files());
 }
 
 bool SaveStore::Has(const std::string& key) {
@@ -65,9 +65,9 @@ bool SaveStore::KeepAside(const std::string& key) {
   auto file = FileFor(key, "set aside");
   if (file.empty()) return false;
   std::error_code ec;
-  if (std::filesystem::exists(file, ec)) return AtomicFile::MoveAside(file);
+  if (std::filesystem::exists(file, ec)) return AtomicFile::MoveAside(file, Storage::Current().files());
   auto backup = AtomicFile::BackupOf(file);
-  if (std::filesystem::exists(backup, ec)) return AtomicFile::MoveAside(backup);
+  if (std::filesystem::exists(backup, ec)) return AtomicFile::MoveAside(backup, Storage::Current().files());
   return false;
 }
 

@@ -22,7 +22,7 @@ bool Storage::SetDataDir(const std::filesystem::path& dir) {
     return false;
   }
   dataDir_ = dir;
-  prefs_ = std::make_unique<PrefsStore>(dataDir_ / "prefs.json");
+  prefs_ = std::make_unique<PrefsStore>(dataDir_ / "prefs.json", *files_);
   return true;
 }
 

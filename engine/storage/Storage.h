@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/System.h"
+#include "engine/storage/FileOps.h"
 #include "engine/storage/PrefsStore.h"
 
 namespace engine {
@@ -23,6 +24,10 @@ class Storage : public System {
   // One file per saved key lives here.
   std::filesystem::path SaveDir() const { return dataDir_ / "saves"; }
   PrefsStore& prefs() { return *prefs_; }
+  // The file calls saves and preferences go through; tests put a failing one in before
+  // setting the data directory. The one given must outlive this storage.
+  FileOps& files() { return *files_; }
+  void SetFileOps(FileOps& ops) { files_ = &ops; }
 
   // The platform's per-user writable folder for this organisation and app; empty if none.
   static std::filesystem::path DefaultDataDir(const char* organisation, const char* app);
@@ -30,6 +35,7 @@ class Storage : public System {
 
  private:
   std::filesystem::path dataDir_;
+  FileOps* files_ = &FileOps::Real();
   std::unique_ptr<PrefsStore> prefs_;
 };
 

@@ -82,7 +82,11 @@ TEST(InputScriptParse, MalformedLinesNameTheLine) {
       {R"({"at": 2, "move": ["a", 0.1]})", "\"move\" needs [x, y]"},
       {R"({"at": 2, "pinch": [[0.1, 0.1], [0.2, 0.2], 0]})", "\"pinch\" needs"},
       {R"({"at": 2, "pinch": [[0.1, 0.1], 2]})", "\"pinch\" needs"},
+      {R"({"at": 2, "pinch": [[0.1, 0.1], [0.2, 0.2], 1e300]})", "\"pinch\" needs"},
+      {R"({"at": 2, "pinch": [[0.1, 0.1], [0.2, 0.2], 1e-300]})", "\"pinch\" needs"},
       {R"({"at": 2, "click": ""})", "\"click\" needs"},
+      {R"({"at": 2, "tap": [0.5, 0.5], "optional": true})", "belongs to a click"},
+      {R"({"at": 2, "click": "A", "optional": 1})", "takes true or false"},
       {R"({"at": 2, "key": "notakey"})", "unknown key \"notakey\""},
       {R"({"at": 2, "key": 32})", "\"key\" needs"},
       {R"({"at": 2, "quit": false})", "\"quit\" takes true"},
@@ -174,7 +178,8 @@ TEST_F(ScriptTest, PinchMovesTwoFingersApartWithDeltas) {
 }
 
 TEST_F(ScriptTest, ClickTapsTheLocatedElementOrFailsNamingTheLine) {
-  Play("[{\"at\": 0, \"click\": \"Play\"},\n {\"at\": 0.1, \"click\": \"Gone\"}]");
+  Play("[{\"at\": 0, \"click\": \"Play\"},\n {\"at\": 0.05, \"click\": \"Gone\", \"optional\": true},\n"
+       " {\"at\": 0.1, \"click\": \"Gone\"}]");
   script.SetElementLocator([](std::string_view name) -> std::optional<Vec2> {
     if (name == "Play") return Vec2(320, 40);
     return std::nullopt;
@@ -185,7 +190,7 @@ TEST_F(ScriptTest, ClickTapsTheLocatedElementOrFailsNamingTheLine) {
   EXPECT_FALSE(script.failed());
   rt.Frames(6);
   EXPECT_TRUE(script.failed());
-  EXPECT_NE(script.error().find("s.json:2:"), std::string::npos) << script.error();
+  EXPECT_NE(script.error().find("s.json:3:"), std::string::npos) << script.error();
   EXPECT_NE(script.error().find("\"Gone\""), std::string::npos) << script.error();
 }
 
