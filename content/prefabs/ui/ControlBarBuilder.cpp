@@ -169,13 +169,14 @@ void BuildOptionBar(RectTransform* canvas, UIPlay* play) {
   auto on = Sprite("Sprites/Control/On");
   if (play && !play->buttonNormalSprite) play->buttonNormalSprite = off;
   if (play && !play->buttonActivedSprite) play->buttonActivedSprite = on;
-  RectTransform* bar = ui::Element("OptionBar", canvas, {-14, 0}, {100, 1040});
+  // Eleven buttons in a column that fits the shortest canvas of a 21:9 phone (about 940 units).
+  RectTransform* bar = ui::Element("OptionBar", canvas, {-14, 0}, {96, 936});
   bar->SetAnchors({1, 0.5f}, {1, 0.5f});
   bar->SetPivot({1, 0.5f});
   SlicedImage(bar->gameObject(), Tile(), kPanel)->raycastTarget = false;
   auto* column = bar->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
   column->SetPadding({8, 8, 10, 10});
-  column->SetSpacing(10);
+  column->SetSpacing(8);
   column->SetChildAlignment(engine::TextAnchor::UpperCenter);
   column->SetChildControlSize(false, false);
   column->SetChildForceExpand(false, false);
@@ -187,7 +188,7 @@ void BuildOptionBar(RectTransform* canvas, UIPlay* play) {
   };
   for (auto& [type, icon] : order) {
     engine::Button* button =
-        IconButton("Option_" + UIButtonOption::TypeName(type), bar, {0, 0}, {84, 84}, off, icon, 56);
+        IconButton("Option_" + UIButtonOption::TypeName(type), bar, {0, 0}, {76, 76}, off, icon, 50);
     auto* option = button->gameObject()->AddComponent<UIButtonOption>();
     option->optionType = type;
     if (type == T::Pause) {

@@ -9,6 +9,11 @@
 #include "content/art/ItemIcons.h"
 #include "content/art/UiSprites.h"
 #include "content/prefabs/ui/PlayInterface.h"
+
+#include <algorithm>
+
+#include "engine/core/Screen.h"
+#include "engine/ui/CanvasScaler.h"
 #include "content/scenes/UiBuild.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/SceneObject.h"
@@ -35,7 +40,7 @@ using content::ui::Label;
 using content::ui::Stretched;
 
 // Layout of the 1920x1080 landscape reference, in canvas units.
-constexpr float kScreenH = 1080;
+constexpr float kReferenceH = 1080;
 constexpr float kColumnW = 140;
 constexpr float kListW = 428;
 constexpr float kArrowW = 64;
@@ -181,10 +186,21 @@ std::string CategoryLabel(TypeObject t) {
   return i < std::size(labels) ? labels[i] : TypeObjectName(t);
 }
 
+// The canvas's height in layout units on this screen, at most the reference's.
+float CanvasHeight(RectTransform* canvas) {
+  auto* scaler = canvas ? canvas->gameObject()->GetComponent<CanvasScaler>() : nullptr;
+  if (!scaler || Screen::width() <= 0 || Screen::height() <= 0) return kReferenceH;
+  float scale = scaler->ComputeScale(Screen::width(), Screen::height());
+  return scale > 0 ? std::min(kReferenceH, static_cast<float>(Screen::height()) / scale) : kReferenceH;
+}
+
 }  // namespace
 
 UIPlay* BuildPlayScreen(RectTransform* canvas) {
   const Sprites& shapes = Shapes();
+  // Wide phones (20:9, 21:9) give the canvas less than the reference's 1080 units of height:
+  // the column and the list take what the screen has.
+  const float kScreenH = CanvasHeight(canvas);
   RectTransform* screen = Stretched("PlayScreen", canvas);
   auto* play = screen->gameObject()->AddComponent<UIPlay>();
   play->root = screen->gameObject();
