@@ -65,7 +65,8 @@ bool WriteSynced(FileOps& ops, const fs::path& path, std::string_view bytes, std
     auto landed = ReadAll(path);
     if (!landed || *landed != bytes) {
       ok = false;
-      error = "'" + path.string() + "' does not hold what was written";
+      // Appended, not concatenated: GCC 12 at -O3 warns falsely (-Wrestrict) on "'" + string.
+      error.assign("'").append(path.string()).append("' does not hold what was written");
     }
   }
   if (!ok) ops.Unlink(path.c_str());
