@@ -1,0 +1,44 @@
+#pragma once
+// What a character can hold: it lies in the world as a free body the player drags, hangs in a
+// hand once claimed, and can be dropped again. The kinds of weapon extend it.
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "sandbox/GameData/WeaponData.h"
+#include "sandbox/objects/Objector.h"
+
+class DynamicObject;
+
+class Weapon : public Objector {
+ public:
+  bool isActived = false;
+  bool isUsing = false;
+  bool isAutoShooting = false;
+  WeaponData* weaponData = nullptr;  // the catalogue entry, set by SetUp (the catalogue owns it)
+  engine::Ref<DynamicObject> owner;
+  std::vector<engine::Ref<engine::Collider>> cols;
+  engine::Ref<engine::RigidBody> rb;
+  bool isDragging = false;
+  engine::Vec3 cacheVel{0};
+
+  int32_t TotalDmg() const override;
+  void SetUp(ItemData* item) override;
+  void Attack() override;
+  using Objector::ApplyDamage;
+  void ApplyDamage(int32_t damage, const engine::Vec3& hitPosition) override;
+  void Rotate(const engine::Vec3& direction) override;
+  virtual void ActiveToggle() { isActived = !isActived; }
+  // Hangs in the holder's hand at the entry's pose, kinematic, colliders off, in use.
+  virtual void OnClaimed(DynamicObject* holder);
+  // Free again: dynamic, colliders on, back under its own spawn container (world pose kept).
+  virtual void OnDropped();
+
+  bool IsActived() const { return isActived; }
+  void SetIsActived(bool v) { isActived = v; }
+  std::string attackName() const;
+  void ActiveCollision(bool enabled);
+  void Start() override;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Runs the callback a character animator handed over, once, when the clip's event fires.
+#include <functional>
+
+#include "engine/core/Component.h"
+
+class AnimatorEventListener : public engine::Component {
+ public:
+  std::function<void()> actionEvent;
+
+  // Called by name from animation events ("OnEvent").
+  void OnEvent();
+};
