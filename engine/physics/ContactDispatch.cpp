@@ -101,12 +101,18 @@ void WorldImpl::CollectContacts() {
     if (used == current.size()) current.emplace_back();
     ContactPair& pair = current[used++];
     pair.key = PairKey{std::min(s0, s1), std::max(s0, s1)};
-    pair.a = a->collider;
-    pair.b = b->collider;
-    pair.bodyA = a->body ? a->body->body : nullptr;
-    pair.bodyB = b->body ? b->body->body : nullptr;
+    pair.order = static_cast<uint32_t>(m);
+    // A slot often holds the same pair as last time: re-pointing a reference is not free.
+    auto point = [](auto& ref, auto* target) {
+      if (ref.Get() != target || !target) ref = target;
+    };
+    point(pair.a, a->collider);
+    point(pair.b, b->collider);
+    point(pair.bodyA, a->body ? a->body->body : nullptr);
+    point(pair.bodyB, b->body ? b->body->body : nullptr);
     pair.trigger = trigger;
     pair.collision = !trigger;
+    pair.resting = !trigger && !man->getBody0()->isActive() && !man->getBody1()->isActive();
     pair.points.clear();
     pair.impulse = 0;
     pair.relativeVelocity = Vec3(0);
@@ -138,8 +144,9 @@ void WorldImpl::CollectContacts() {
     }
   }
   current.resize(used);
-  std::stable_sort(current.begin(), current.end(),
-                   [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
+  std::sort(current.begin(), current.end(), [](const ContactPair& x, const ContactPair& y) {
+    return x.key < y.key || (x.key == y.key && x.order < y.order);
+  });
   // The manifolds of one pair of bodies become one pair, holding all their points.
   size_t out = 0;
   for (size_t i = 0; i < current.size(); ++i) {
@@ -168,7 +175,7 @@ void WorldImpl::DispatchContacts() {
       if (current[i].trigger != previous[k].trigger) {
         events.push_back({ContactPhase::Exit, &previous[k]});
         events.push_back({ContactPhase::Enter, &current[i]});
-      } else {
+      } else if (!current[i].resting) {
         events.push_back({ContactPhase::Stay, &current[i]});
       }
       ++i, ++k;

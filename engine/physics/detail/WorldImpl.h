@@ -147,6 +147,10 @@ struct ContactPair {
   Ref<RigidBody> bodyA, bodyB;
   bool trigger = false;
   bool collision = false;  // a dynamic body takes part: collision callbacks
+  // Neither body is awake: the touch goes on, but tells nothing new (no stay callbacks), as
+  // sleeping bodies stay quiet; a heap at rest would otherwise pay for every contact each step.
+  bool resting = false;
+  uint32_t order = 0;  // manifold order, to keep the merged points in a fixed order
   std::vector<ContactPoint> points;  // as seen from a
   Vec3 relativeVelocity{0};          // of b relative to a
   float impulse = 0;

@@ -214,6 +214,25 @@ TEST_F(PhysicsTest, SleepersWakeWhenWhatHeldThemGoes) {
   }
 }
 
+// A body asleep on the ground tells nothing more until it wakes: no stay callbacks, and no
+// exit either, since it still lies there.
+TEST_F(PhysicsTest, ASleepingBodyIsQuietUntilItWakes) {
+  Ground();
+  RigidBody* box = Box("Box", Vec3(0, 0.6f, 0));
+  auto* rec = box->gameObject()->AddComponent<Recorder>();
+  Steps(250);
+  ASSERT_TRUE(box->IsSleeping());
+  int stays = rec->Count("stay");
+  Steps(20);
+  EXPECT_EQ(rec->Count("stay"), stays);
+  EXPECT_EQ(rec->Count("exit"), 0);
+  box->AddForce(Vec3(0, 0, 0.1f));
+  box->SetVelocity(Vec3(0.5f, 0, 0));
+  Steps(2);
+  EXPECT_GT(rec->Count("stay"), stays);
+  EXPECT_EQ(rec->Count("enter"), 1);
+}
+
 // Handlers that tear things down inside the callback: destroy the other object, destroy it at
 // once, free a joint, deactivate. Run under ASan to see that nothing dangles.
 class Wrecker : public Component {
