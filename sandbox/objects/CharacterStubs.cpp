@@ -9,7 +9,6 @@
 #include "sandbox/items/Weapon.h"
 #include "sandbox/objects/AnimatorEventListener.h"
 #include "sandbox/objects/BloodDecal.h"
-#include "sandbox/objects/BodyPartInf.h"
 #include "sandbox/objects/CharacterAnimator.h"
 #include "sandbox/objects/CharacterMovement.h"
 #include "sandbox/objects/DynamicObject.h"
@@ -90,15 +89,6 @@ void FlunderObjector::SetUp(ItemData* item) { HumanObjector::SetUp(item); }
 void FlunderObjector::Active() { HumanObjector::Active(); }
 void FlunderObjector::Attack() {}
 void FlunderObjector::Action() { Objector::Action(); }
-
-// --- body parts ---
-std::vector<engine::Ref<engine::Collider>>* BodyPartInf::GetListCols() {
-  return objector ? &objector->colliders : nullptr;
-}
-void BodyPartInf::EditorSetUp() { rb = GetComponent<engine::RigidBody>(); }
-void BloodDecal::AddBloodDecal(const engine::Vec3&, const engine::Vec3&, float) {}
-void BloodDecal::Clear() {}
-void BloodDecal::Arm() {}
 
 // --- damage ---
 void GameStatusEffect::Apply(CharacterEffectHandler*, Objector*, engine::SceneObject*) const {}
