@@ -22,6 +22,10 @@
 #include "sandbox/IDragable.h"
 #include "sandbox/PlayController.h"
 #include "sandbox/objects/BodyPart.h"
+#include "sandbox/objects/BodyPartHard.h"
+#include "sandbox/objects/CharacterAnimator.h"
+#include "sandbox/objects/IStabber.h"
+#include "sandbox/objects/RagdollSupport.h"
 #include "sandbox/objects/IDecalable.h"
 #include "sandbox/objects/Objector.h"
 #include "support/TestRuntime.h"
@@ -383,6 +387,81 @@ TEST_F(Bodies, ADestroyedLimbLeavesTheFinger) {
   EXPECT_EQ(joint->connectedBody(), nullptr);
   engine::Vec2 m = engine::Input::mousePosition();
   EXPECT_EQ(pc->lastMousePos, Vec3(m.x, m.y, 0)) << "a pan from here starts where the finger is";
+}
+
+}  // namespace
+
+namespace {
+
+// A hard part's contacts: only its owner's hit points, no part damage, thuds or splashes.
+TEST_F(Bodies, HardPartsDamageOnlyTheirOwner) {
+  Character them({3, 0, 0}, false);
+  auto* hardObj = engine::SceneObject::Create("Plate");
+  hardObj->tag = "Bodypart";
+  hardObj->AddComponent<engine::BoxCollider>();
+  hardObj->AddComponent<engine::RigidBody>();
+  auto* owner = hardObj->AddComponent<FakeOwner>();
+  auto* hard = hardObj->AddComponent<BodyPartHard>();
+  hard->SetUp(owner);
+  auto* struck = them["Spine2_M"]->gameObject()->AddComponent<FakeDecal>();
+  t.Frames(1);
+  auto hit = [&](engine::Collider* other, float speed) {
+    engine::Collision c;
+    c.collider = other;
+    c.relativeVelocity = Vec3(0, speed, 0);
+    c.contacts.push_back({Vec3(1, 0, 0), Vec3(0, 1, 0), 0, nullptr, other});
+    hard->OnCollisionEnter(c);
+  };
+  hit(floor, 15);
+  hit(floor, 90);
+  EXPECT_EQ(owner->damage, std::vector<int>({20}));
+  EXPECT_EQ(floorDecal->count, 0);
+  EXPECT_TRUE(Thuds().empty());
+  hit(them.Col("Spine2_M"), 45);
+  hit(them.Col("Spine2_M"), 46);
+  EXPECT_EQ(struck->count, 0) << "no splashes from hard parts";
+  EXPECT_EQ(hard->GetRigidbody(), hardObj->GetComponent<engine::RigidBody>());
+  EXPECT_EQ(hard->GetListCols(), &owner->colliders);
+  EXPECT_FALSE(hard->CanTakeDmg());
+  hard->DisconnectPart();
+  EXPECT_EQ(hardObj->layer(), BodyPartHard::kDetachedLayer);
+
+  // Blades are listed once each, on either kind of part.
+  struct Blade : IStabber {} a, b;
+  for (IStabbale* s : std::vector<IStabbale*>{hard, them["Elbow_L"]}) {
+    s->OnStabberEnter(&a);
+    s->OnStabberEnter(&a);
+    s->OnStabberEnter(&b);
+    s->OnStabberExit(&a);
+    s->OnStabberExit(&a);
+  }
+  EXPECT_EQ(hard->stabbers, std::vector<IStabber*>({&b}));
+  EXPECT_EQ(them["Elbow_L"]->stabbers, std::vector<IStabber*>({&b}));
+}
+
+TEST_F(Bodies, RagdollSupportSwitchesBetweenAnimationAndRagdoll) {
+  Character c({0, 0, 0}, false);
+  auto* support = c.rig.character->AddComponent<RagdollSupport>();
+  c.rig.character->AddComponent<engine::BoxCollider>();
+  auto* own = c.rig.character->AddComponent<engine::RigidBody>();
+  c.rig.character->AddComponent<CharacterAnimator>()->animator = c.rig.animator;
+  support->EditorSetUp();
+  ASSERT_EQ(support->rb.Get(), own);
+  support->bps = {c["Root_M"], c["Spine2_M"], c["Hip_L"]};
+  t.Frames(1);
+
+  support->RagDollActive(true);
+  EXPECT_FALSE(c.rig.animator->enabled());
+  EXPECT_FALSE(c["Hip_L"]->rb->isKinematic());
+  EXPECT_TRUE(own->isKinematic());
+  EXPECT_FALSE(own->detectCollisions());
+
+  c["Root_M"]->rb->SetPosition(Vec3(2, 0.4f, 0));
+  support->RagDollActive(false);
+  EXPECT_TRUE(c.rig.animator->enabled());
+  EXPECT_TRUE(c["Hip_L"]->rb->isKinematic());
+  EXPECT_TRUE(own->detectCollisions());
+  EXPECT_EQ(support->transform().position(), Vec3(2, 0.4f, 0)) << "it stands up where its top bone lies";
 }
 
 }  // namespace
