@@ -3,6 +3,7 @@
 #include "content/art/ItemIcons.h"
 #include "content/art/ControlIcons.h"
 #include "content/audio/SoundBank.h"
+#include "content/prefabs/BloodMaterials.h"
 #include "content/prefabs/EffectTemplates.h"
 #include "content/prefabs/OutlineMaterials.h"
 #include "content/prefabs/HumanTemplates.h"
@@ -36,6 +37,8 @@ void RegisterAll() {
   RegisterSoundPrefab(assets);
   RegisterEffects();
   RegisterOutlineMaterials();
+  // Before the configuration: its "bloodMaterials" name them.
+  RegisterBloodMaterials();
   // Icons before the configuration: its items name them.
   art::RegisterItemIcons(assets);
   art::RegisterControlSprites();

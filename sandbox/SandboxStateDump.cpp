@@ -21,6 +21,7 @@
 #include "sandbox/GameData/SaveManager.h"
 #include "sandbox/ObjectorPooling.h"
 #include "sandbox/items/Weapon.h"
+#include "sandbox/objects/BodyPart.h"
 #include "sandbox/objects/DynamicObject.h"
 #include "sandbox/objects/HumanObjector.h"
 #include "sandbox/objects/ObjectorParent.h"
@@ -60,6 +61,13 @@ const char* BalanceName(engine::BalanceState state) {
   return "balanced";
 }
 
+// The parts of a character live below its spawn container, beside the character's own object.
+std::vector<BodyPart*> PartsOf(const DynamicObject& c) {
+  engine::Transform* root = c.trans ? c.trans->parent() : c.transform().parent();
+  if (!root) return {};
+  return root->gameObject()->GetComponentsInChildren<BodyPart>(true);
+}
+
 // What a fighting character adds: its balance, attack, target (an index into the same list),
 // held weapon, status effects and torn-off parts.
 void AddCharacterState(Json& item, DynamicObject& c, const std::vector<Objector*>& listed) {
@@ -73,9 +81,15 @@ void AddCharacterState(Json& item, DynamicObject& c, const std::vector<Objector*
   item["target"] = std::move(target);
   Weapon* w = c.GetWeapon();
   item["weapon"] = w ? IdentityOf(w->op.Get()) : Json(nullptr);
-  item["burning"] = false;
+  bool burning = false;
+  Json lost = Json::array();
+  for (BodyPart* part : PartsOf(c)) {
+    burning = burning || part->burnEffect || part->IsBurning();
+    if (part->isDisconnect) lost.push_back(part->gameObject()->name);
+  }
+  item["burning"] = burning;
   item["poisoned"] = false;
-  item["lostParts"] = Json::array();
+  item["lostParts"] = std::move(lost);
 }
 
 }  // namespace

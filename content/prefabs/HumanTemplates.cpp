@@ -22,6 +22,7 @@
 #include "sandbox/CombatSystem/ActionHolderSO.h"
 #include "sandbox/objects/AnimatorEventListener.h"
 #include "sandbox/objects/BloodDecal.h"
+#include "sandbox/objects/BodyPart.h"
 #include "sandbox/objects/CharacterAnimator.h"
 #include "sandbox/objects/CharacterMovement.h"
 #include "sandbox/objects/FlunderObjector.h"
@@ -141,6 +142,11 @@ SceneObject* Build(Transform* parent, const HumanSpec& s, Shared& shared) {
   human->op = container;
   container->o = human;
   human->EditorSetUp();
+  // The character's own collider takes hits as a part of its body; the plush one stays inert.
+  BodyPartInf* bounding = s.kind == Kind::Plush ? character->AddComponent<BodyPartInf>()
+                                                : character->AddComponent<BodyPart>();
+  bounding->EditorSetUp();
+  bounding->SetUp(human);
 
   character->AddComponent<ActionEntity>()->actions = shared.actions;
   return root;

@@ -9,21 +9,12 @@
 #include "sandbox/items/Weapon.h"
 #include "sandbox/objects/AnimatorEventListener.h"
 #include "sandbox/objects/BloodDecal.h"
-#include "sandbox/objects/BodyPartInf.h"
 #include "sandbox/objects/CharacterAnimator.h"
 #include "sandbox/objects/CharacterMovement.h"
 #include "sandbox/objects/DynamicObject.h"
 #include "sandbox/objects/FlunderObjector.h"
 #include "sandbox/objects/HumanObjector.h"
 
-// --- body parts ---
-std::vector<engine::Ref<engine::Collider>>* BodyPartInf::GetListCols() {
-  return objector ? &objector->colliders : nullptr;
-}
-void BodyPartInf::EditorSetUp() { rb = GetComponent<engine::RigidBody>(); }
-void BloodDecal::AddBloodDecal(const engine::Vec3&, const engine::Vec3&, float) {}
-void BloodDecal::Clear() {}
-void BloodDecal::Arm() {}
 
 // --- damage ---
 void GameStatusEffect::Apply(CharacterEffectHandler*, Objector*, engine::SceneObject*) const {}

@@ -12,7 +12,7 @@
 #include "sandbox/CameraController.h"
 #include "sandbox/GameController.h"
 #include "sandbox/objects/BloodDecal.h"
-#include "sandbox/objects/BodyPartInf.h"
+#include "sandbox/objects/BodyPart.h"
 #include "sandbox/objects/CharacterAnimator.h"
 #include "sandbox/objects/DragableObj.h"
 #include "sandbox/objects/ObjectorParent.h"
@@ -93,7 +93,7 @@ void HumanObjector::SetUpParts(bool realParts) {
     if (engine::Animator* animator = a->Animator()) animator->applyRootMotion = false;
 }
 
-BodyPartInf* HumanObjector::AddBodyPart(engine::SceneObject& part) { return part.AddComponent<BodyPartInf>(); }
+BodyPartInf* HumanObjector::AddBodyPart(engine::SceneObject& part) { return part.AddComponent<BodyPart>(); }
 
 // --- Spawn, activation, recall ---
 
@@ -117,7 +117,6 @@ void HumanObjector::SetUp(ItemData* item) {
     rb->SetVelocity(Vec3(0));
   }
   if (p) p->MoveToTarget();
-  if (BloodDecal* blood = Blood()) blood->Arm();
   if (ObjectorParent* container = op.Get()) {
     engine::Ref<engine::Transform> followed(trans.Get());
     container->actionOnDelete.push_back([followed] {
