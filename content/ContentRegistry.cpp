@@ -6,6 +6,7 @@
 #include "content/prefabs/BloodMaterials.h"
 #include "content/prefabs/EffectTemplates.h"
 #include "content/prefabs/OutlineMaterials.h"
+#include "content/prefabs/HumanTemplates.h"
 #include "content/prefabs/SandboxTemplates.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
@@ -48,6 +49,7 @@ void RegisterAll() {
   ConfigSO::Register(assets);
   PoolTemplates::Register(assets);
   RegisterSandboxTemplates();
+  RegisterHumanTemplates();
   // The bootstrap scene is the first of the build.
   RegisterStartScenes();
   RegisterFirstScene();

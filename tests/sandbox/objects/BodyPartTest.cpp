@@ -21,9 +21,12 @@
 #include "sandbox/GameController.h"
 #include "sandbox/IDragable.h"
 #include "sandbox/PlayController.h"
+#include "sandbox/GameData/WeaponData.h"
+#include "sandbox/items/Weapon.h"
 #include "sandbox/objects/BodyPart.h"
 #include "sandbox/objects/BodyPartHard.h"
 #include "sandbox/objects/CharacterAnimator.h"
+#include "sandbox/objects/DynamicObject.h"
 #include "sandbox/objects/IStabber.h"
 #include "sandbox/objects/RagdollSupport.h"
 #include "sandbox/objects/IDecalable.h"
@@ -86,14 +89,17 @@ struct FakeDrag : engine::Component, IDragable {
 // A ragdoll with body parts set up as a template would, its owner and its bounding box.
 struct Character {
   content::HumanoidRig rig;
-  FakeOwner* owner = nullptr;
+  FakeOwner* owner = nullptr;      // the stand-in owner...
+  DynamicObject* living = nullptr;  // ...or a real character
+  Objector* holder = nullptr;
   std::map<std::string, BodyPart*> parts;
   engine::Collider* boundingBox = nullptr;
 
-  Character(const Vec3& at, bool muscles) {
+  Character(const Vec3& at, bool muscles, bool real = false) {
     rig = content::HumanoidRagdoll::Build(nullptr, at, {}, muscles);
-    owner = rig.root->AddComponent<FakeOwner>();
-    owner->stat.hp = 100;
+    if (real) holder = living = rig.root->AddComponent<DynamicObject>();
+    else holder = owner = rig.root->AddComponent<FakeOwner>();
+    holder->stat.hp = 100;
     rig.root->AddComponent<engine::AudioSource>()->playOnAwake = false;
     rig.root->AddComponent<SoundHandler>();
     for (engine::RigidBody* rb : rig.bodies) Add(rb->gameObject());
@@ -104,7 +110,7 @@ struct Character {
   }
   void Add(engine::SceneObject* o) {
     auto* part = o->AddComponent<BodyPart>();
-    part->SetUp(owner);
+    part->SetUp(holder);
     parts[o->name] = part;
   }
   BodyPart* operator[](const std::string& name) { return parts.at(name); }
@@ -294,6 +300,34 @@ TEST_F(Bodies, LosingTheHeadKills) {
   EXPECT_EQ(c.owner->disconnects, 1);
   EXPECT_EQ(c.owner->deaths, 1);
   EXPECT_TRUE(c["Head_M"]->isDisconnect);
+}
+
+TEST_F(Bodies, LosingAShoulderDropsOnlyThatHandsWeapon) {
+  for (bool leftHanded : {false, true})
+    for (const char* shoulder : {"Shoulder_L", "Shoulder_R"}) {
+      SCOPED_TRACE(testing::Message() << shoulder << (leftHanded ? ", left-handed weapon" : ", right-handed weapon"));
+      Character c({0, 0, 0}, false, true);
+      WeaponData data;
+      data.isLeftHand = leftHanded;
+      auto* weapon = engine::SceneObject::Create("Knife")->AddComponent<Weapon>();
+      weapon->weaponData = &data;
+      c.living->weapon = weapon;
+      t.Frames(1);
+      c[shoulder]->DisconnectPart();
+      bool sameHand = leftHanded == (std::string(shoulder) == "Shoulder_L");
+      EXPECT_EQ(c.living->GetWeapon() == nullptr, sameHand);
+      c.rig.root->SetActive(false);
+    }
+}
+
+TEST_F(Bodies, TheThirdLostLimbKills) {
+  Character c({0, 0, 0}, false, true);
+  t.Frames(1);
+  c["Hip_L"]->OnGetDmg(41);
+  c["Knee_R"]->OnGetDmg(41);
+  EXPECT_FALSE(c.living->isDead);
+  c["Wrist_L"]->OnGetDmg(41);
+  EXPECT_TRUE(c.living->isDead);
 }
 
 TEST_F(Bodies, SetUpByBoneName) {
