@@ -13,6 +13,7 @@
 #include "frame/SoundPrefab.h"
 #include "frame/UpdateController.h"
 #include "sandbox/CombatSystem/ActionControlSO.h"
+#include "sandbox/CombatSystem/ActionHolderSO.h"
 #include "sandbox/GameData/ConfigSO.h"
 #include "sandbox/PoolTemplates.h"
 
@@ -39,6 +40,7 @@ void RegisterAll() {
   art::RegisterItemIcons(assets);
   art::RegisterControlSprites();
   ActionControlSO::Register(assets);
+  ActionHolderSO::Register(assets);
   ConfigSO::Register(assets);
   PoolTemplates::Register(assets);
   RegisterSandboxTemplates();
