@@ -14,6 +14,7 @@
 #include "frame/UpdateController.h"
 #include "sandbox/CombatSystem/ActionControlSO.h"
 #include "sandbox/CombatSystem/ActionHolderSO.h"
+#include "sandbox/CombatSystem/ComboHit.h"
 #include "sandbox/GameData/ConfigSO.h"
 #include "sandbox/PoolTemplates.h"
 
@@ -40,6 +41,8 @@ void RegisterAll() {
   art::RegisterItemIcons(assets);
   art::RegisterControlSprites();
   ActionControlSO::Register(assets);
+  // Hits before what names them (attack routines, weapons).
+  ComboHit::Register(assets);
   ActionHolderSO::Register(assets);
   ConfigSO::Register(assets);
   PoolTemplates::Register(assets);

@@ -1,9 +1,6 @@
 // Placeholder definitions so that every piece links while the characters are written; each
 // owner replaces its part of this file with the class's own source file.
 #include "engine/core/SceneObject.h"
-#include "sandbox/CombatSystem/CharacterAttackHandler.h"
-#include "sandbox/CombatSystem/CharacterExtension.h"
-#include "sandbox/CombatSystem/GameStatusEffect.h"
 #include "sandbox/items/Weapon.h"
 #include "sandbox/objects/AnimatorEventListener.h"
 #include "sandbox/objects/BloodDecal.h"
@@ -98,13 +95,6 @@ void BloodDecal::AddBloodDecal(const engine::Vec3&, const engine::Vec3&, float) 
 void BloodDecal::Clear() {}
 void BloodDecal::Arm() {}
 
-// --- damage ---
-void GameStatusEffect::Apply(CharacterEffectHandler*, Objector*, engine::SceneObject*) const {}
-void CharacterAttackHandler::Attack(Objector*, engine::SceneObject*, const engine::Vec3&, const ComboHit*,
-                                    AttackElement, int32_t) {}
-CharacterAttackHandler* CharacterExtension::GetAttackHandler(Objector*) { return nullptr; }
-CharacterEffectHandler* CharacterExtension::GetEffectHandler(Objector*) { return nullptr; }
-CharacterStatBonusHandler* CharacterExtension::GetStatBonusHandler(Objector*) { return nullptr; }
 
 // --- weapons ---
 int32_t Weapon::TotalDmg() const { return weaponData ? weaponData->stat.atk : 0; }
