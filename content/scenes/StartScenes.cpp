@@ -1,6 +1,7 @@
 // The scenes of the application frame: the bootstrap scene (first of the build), the loading
 // scene with the services that live for the whole run, and the home scene (built in its own
 // file).
+#include "content/art/ControlIcons.h"
 #include "content/scenes/HomeScene.h"
 #include "content/scenes/SandboxServices.h"
 #include "content/scenes/UiBuild.h"
@@ -94,6 +95,8 @@ void BuildSandboxServices() {
   auto* controller = SceneObject::Create("GameController")->AddComponent<GameController>();
   controller->config = config;
   controller->outlineMatTemp = Resources::Load<Material>("Materials/Outline_NormalMesh");
+  for (auto& [team, colour] : art::TeamFlagColours())
+    controller->flags.push_back(Resources::Load<Sprite>(std::string("Sprites/Flags/") + team));
   SceneObject::Create("SaveManager")->AddComponent<SaveManager>()->config = config;
 
   // The pools take their templates before they wake (at the end of the scene's build).

@@ -132,6 +132,44 @@ template <class T> void RegisterPlain(engine::AssetRegistry& registry, const std
   registry.RegisterEntryType<ItemData, T>(tag, [](T& d, const DataReader& r) { ReadItem(d, r); });
 }
 
+BattleEffectType ReadEffectType(const DataReader& r, const char* field) {
+  return r.Enum<BattleEffectType>(field, {{"None", BattleEffectType::None},
+                                          {"Stun", BattleEffectType::Stun},
+                                          {"Burn", BattleEffectType::Burn},
+                                          {"Slow", BattleEffectType::Slow},
+                                          {"KnockBack", BattleEffectType::KnockBack},
+                                          {"Poison", BattleEffectType::Poison}});
+}
+
+ComboHit ReadHit(const DataReader& r) {
+  ComboHit h;
+  h.damage = r.Get<int>("damage", h.damage);
+  h.speed = r.Get<int>("speed", h.speed);
+  if (r.Has("listEffects"))
+    for (auto& e : r.Elements("listEffects"))
+      h.listEffects.emplace_back(ReadEffectType(e, "statusEffectName"), e.Get<float>("duration", 0),
+                                 e.Get<float>("value", 0), e.Get<float>("timeDelay", 0));
+  return h;
+}
+
+// Every field may be left out: an entry then keeps the defaults a new weapon gets.
+void ReadWeapon(WeaponData& d, const DataReader& r) {
+  ReadItem(d, r);
+  d.isLeftHand = r.Get<bool>("isLeftHand", d.isLeftHand);
+  d.equipPosition = r.Get<int>("equipPosition", d.equipPosition);
+  d.projectileId = r.Get<int>("projectileId", d.projectileId);
+  d.range = r.Get<float>("range", d.range);
+  d.forceThreshHold = r.Get<float>("forceThreshHold", d.forceThreshHold);
+  d.attackInterval = r.Get<float>("attackInterval", d.attackInterval);
+  if (r.Has("hit")) d.hit = std::make_shared<const ComboHit>(ReadHit(r.Child("hit")));
+  d.attackName = r.Get<std::string>("attackName", d.attackName);
+  d.attackTime = r.Get<float>("attackTime", d.attackTime);
+  d.attackClip = r.OptionalRef<engine::AudioClip>("attackClip");
+  d.forcePushForce = r.Get<float>("forcePushForce", d.forcePushForce);
+  d.claimedPosition = r.Get<engine::Vec3>("claimedPosition", d.claimedPosition);
+  d.claimedRotation = r.Get<engine::Vec3>("claimedRotation", d.claimedRotation);
+}
+
 MapData ReadMap(const DataReader& r, int position) {
   MapData m;
   m.id = r.Get<int>("id", position);
@@ -194,7 +232,7 @@ void ConfigSO::Register(engine::AssetRegistry& registry) {
   RegisterPlain<ObjectData>(registry, "ObjectData");
   RegisterPlain<MechanicData>(registry, "MechanicData");
   RegisterPlain<ToolData>(registry, "ToolData");
-  RegisterPlain<WeaponData>(registry, "WeaponData");
+  registry.RegisterEntryType<ItemData, WeaponData>("WeaponData", ReadWeapon);
   RegisterPlain<ExplosiveData>(registry, "ExplosiveData");
   RegisterPlain<ExplosiveTimerData>(registry, "ExplosiveTimerData");
   RegisterPlain<SyringerData>(registry, "SyringerData");

@@ -125,18 +125,3 @@ void ActionHolderSO::ActionEnd(Objector*) {}
 void ActionHolderSO::ActionNoRange(DynamicObject*) {}
 void ActionHolderSO::Action(DynamicObject*) {}
 void ActionHolderSO::Cancel(DynamicObject*) {}
-
-// --- weapons ---
-int32_t Weapon::TotalDmg() const { return weaponData ? weaponData->stat.atk : 0; }
-void Weapon::SetUp(ItemData* item) {
-  Objector::SetUp(item);
-  weaponData = dynamic_cast<WeaponData*>(item);
-}
-void Weapon::Attack() {}
-void Weapon::ApplyDamage(int32_t, const engine::Vec3&) {}
-void Weapon::Rotate(const engine::Vec3& d) { Objector::Rotate(d); }
-void Weapon::OnClaimed(DynamicObject*) {}
-void Weapon::OnDropped() {}
-std::string Weapon::attackName() const { return weaponData ? weaponData->attackName : std::string(); }
-void Weapon::ActiveCollision(bool) {}
-void Weapon::Start() {}
