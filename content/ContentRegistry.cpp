@@ -13,6 +13,7 @@
 #include "frame/SoundPrefab.h"
 #include "frame/UpdateController.h"
 #include "sandbox/CombatSystem/ActionControlSO.h"
+#include "sandbox/CombatSystem/ComboHit.h"
 #include "sandbox/GameData/ConfigSO.h"
 #include "sandbox/PoolTemplates.h"
 
@@ -39,6 +40,8 @@ void RegisterAll() {
   art::RegisterItemIcons(assets);
   art::RegisterControlSprites();
   ActionControlSO::Register(assets);
+  // Hits before what names them (attack routines, weapons).
+  ComboHit::Register(assets);
   ConfigSO::Register(assets);
   PoolTemplates::Register(assets);
   RegisterSandboxTemplates();

@@ -132,26 +132,6 @@ template <class T> void RegisterPlain(engine::AssetRegistry& registry, const std
   registry.RegisterEntryType<ItemData, T>(tag, [](T& d, const DataReader& r) { ReadItem(d, r); });
 }
 
-BattleEffectType ReadEffectType(const DataReader& r, const char* field) {
-  return r.Enum<BattleEffectType>(field, {{"None", BattleEffectType::None},
-                                          {"Stun", BattleEffectType::Stun},
-                                          {"Burn", BattleEffectType::Burn},
-                                          {"Slow", BattleEffectType::Slow},
-                                          {"KnockBack", BattleEffectType::KnockBack},
-                                          {"Poison", BattleEffectType::Poison}});
-}
-
-ComboHit ReadHit(const DataReader& r) {
-  ComboHit h;
-  h.damage = r.Get<int>("damage", h.damage);
-  h.speed = r.Get<int>("speed", h.speed);
-  if (r.Has("listEffects"))
-    for (auto& e : r.Elements("listEffects"))
-      h.listEffects.emplace_back(ReadEffectType(e, "statusEffectName"), e.Get<float>("duration", 0),
-                                 e.Get<float>("value", 0), e.Get<float>("timeDelay", 0));
-  return h;
-}
-
 // Every field may be left out: an entry then keeps the defaults a new weapon gets.
 void ReadWeapon(WeaponData& d, const DataReader& r) {
   ReadItem(d, r);
@@ -161,7 +141,7 @@ void ReadWeapon(WeaponData& d, const DataReader& r) {
   d.range = r.Get<float>("range", d.range);
   d.forceThreshHold = r.Get<float>("forceThreshHold", d.forceThreshHold);
   d.attackInterval = r.Get<float>("attackInterval", d.attackInterval);
-  if (r.Has("hit")) d.hit = std::make_shared<const ComboHit>(ReadHit(r.Child("hit")));
+  d.hit = r.OptionalRef<ComboHit>("hit");
   d.attackName = r.Get<std::string>("attackName", d.attackName);
   d.attackTime = r.Get<float>("attackTime", d.attackTime);
   d.attackClip = r.OptionalRef<engine::AudioClip>("attackClip");

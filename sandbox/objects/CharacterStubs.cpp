@@ -3,9 +3,6 @@
 #include "engine/core/SceneObject.h"
 #include "sandbox/CombatSystem/ActionHolderSO.h"
 #include "sandbox/CombatSystem/ActionSO.h"
-#include "sandbox/CombatSystem/CharacterAttackHandler.h"
-#include "sandbox/CombatSystem/CharacterExtension.h"
-#include "sandbox/CombatSystem/GameStatusEffect.h"
 #include "sandbox/items/Weapon.h"
 #include "sandbox/objects/AnimatorEventListener.h"
 #include "sandbox/objects/BloodDecal.h"
@@ -99,14 +96,6 @@ void BodyPartInf::EditorSetUp() { rb = GetComponent<engine::RigidBody>(); }
 void BloodDecal::AddBloodDecal(const engine::Vec3&, const engine::Vec3&, float) {}
 void BloodDecal::Clear() {}
 void BloodDecal::Arm() {}
-
-// --- damage ---
-void GameStatusEffect::Apply(CharacterEffectHandler*, Objector*, engine::SceneObject*) const {}
-void CharacterAttackHandler::Attack(Objector*, engine::SceneObject*, const engine::Vec3&, const ComboHit*,
-                                    AttackElement, int32_t) {}
-CharacterAttackHandler* CharacterExtension::GetAttackHandler(Objector*) { return nullptr; }
-CharacterEffectHandler* CharacterExtension::GetEffectHandler(Objector*) { return nullptr; }
-CharacterStatBonusHandler* CharacterExtension::GetStatBonusHandler(Objector*) { return nullptr; }
 
 // --- attack routines ---
 std::shared_ptr<ActionSO> ActionSO::InitNew(DynamicObject*) { return nullptr; }

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "frame/SoundManager.h"
+#include "sandbox/CombatSystem/ComboHit.h"
 #include "sandbox/GameData/BuilderData.h"
 #include "sandbox/GameData/ConfigSO.h"
 #include "sandbox/GameData/ObjectData.h"
@@ -177,6 +178,8 @@ TEST_F(CatalogueFiles, WeaponEntriesReadTheirFieldsKeepDefaultsAndNameBadOnes) {
     config = engine::AssetRegistry::Current().Load<ConfigSO>("config");
     return config ? dynamic_cast<WeaponData*>(config->GetItem(TypeObject::builder, "objects", 0)) : nullptr;
   };
+  ComboHit::Register(engine::AssetRegistry::Current());
+  Write("Strong", R"({"$type": "ComboHit", "damage": 150})");
   WeaponData* bare = weapon("");
   ASSERT_NE(bare, nullptr);
   EXPECT_FALSE(bare->isLeftHand);
@@ -190,7 +193,7 @@ TEST_F(CatalogueFiles, WeaponEntriesReadTheirFieldsKeepDefaultsAndNameBadOnes) {
   WeaponData* full = weapon(R"(, "isLeftHand": true, "equipPosition": 2, "projectileId": 3, "range": 1.5,
       "forceThreshHold": 7, "attackInterval": 0.2, "attackName": "Swing", "attackTime": 0.6, "forcePushForce": 4,
       "claimedPosition": [0.1, 0.2, 0], "claimedRotation": [0, 0, 90],
-      "hit": {"damage": 150, "listEffects": [{"statusEffectName": "Burn", "duration": 3, "value": 2, "timeDelay": 1}]})");
+      "hit": "Strong")");
   ASSERT_NE(full, nullptr);
   EXPECT_TRUE(full->isLeftHand);
   EXPECT_EQ(full->equipPosition, 2);
@@ -205,10 +208,6 @@ TEST_F(CatalogueFiles, WeaponEntriesReadTheirFieldsKeepDefaultsAndNameBadOnes) {
   EXPECT_EQ(full->claimedRotation, engine::Vec3(0, 0, 90));
   ASSERT_NE(full->hit, nullptr);
   EXPECT_EQ(full->hit->damage, 150);
-  ASSERT_EQ(full->hit->listEffects.size(), 1u);
-  EXPECT_EQ(full->hit->listEffects[0].statusEffectName, BattleEffectType::Burn);
-  EXPECT_FLOAT_EQ(full->hit->listEffects[0].duration, 3);
-  EXPECT_FLOAT_EQ(full->hit->listEffects[0].timeDelay, 1);
 
   struct Case {
     const char* extra;
@@ -217,8 +216,8 @@ TEST_F(CatalogueFiles, WeaponEntriesReadTheirFieldsKeepDefaultsAndNameBadOnes) {
       {R"(, "range": "far")", "objects[0].range"},
       {R"(, "isLeftHand": 1)", "objects[0].isLeftHand"},
       {R"(, "claimedRotation": [0, 90])", "objects[0].claimedRotation"},
-      {R"(, "hit": {"damage": "lots"})", "objects[0].hit.damage"},
-      {R"(, "hit": {"listEffects": [{"statusEffectName": "Freeze"}]})", "objects[0].hit.listEffects[0].statusEffectName"},
+      {R"(, "hit": "Hits/Nowhere")", "objects[0].hit"},
+      {R"(, "hit": {"damage": 150})", "objects[0].hit"},
       {R"(, "attackClip": "Audio/nothing-here")", "objects[0].attackClip"},
   };
   for (auto& c : cases) {
