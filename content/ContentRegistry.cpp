@@ -3,8 +3,10 @@
 #include "content/art/ItemIcons.h"
 #include "content/art/ControlIcons.h"
 #include "content/audio/SoundBank.h"
+#include "content/prefabs/BloodMaterials.h"
 #include "content/prefabs/EffectTemplates.h"
 #include "content/prefabs/OutlineMaterials.h"
+#include "content/prefabs/HumanTemplates.h"
 #include "content/prefabs/SandboxTemplates.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
@@ -36,6 +38,8 @@ void RegisterAll() {
   RegisterSoundPrefab(assets);
   RegisterEffects();
   RegisterOutlineMaterials();
+  // Before the configuration: its "bloodMaterials" name them.
+  RegisterBloodMaterials();
   // Icons before the configuration: its items name them.
   art::RegisterItemIcons(assets);
   art::RegisterControlSprites();
@@ -45,6 +49,7 @@ void RegisterAll() {
   ConfigSO::Register(assets);
   PoolTemplates::Register(assets);
   RegisterSandboxTemplates();
+  RegisterHumanTemplates();
   // The bootstrap scene is the first of the build.
   RegisterStartScenes();
   RegisterFirstScene();

@@ -3,6 +3,7 @@
 // file).
 #include "content/art/ControlIcons.h"
 #include "content/scenes/HomeScene.h"
+#include "content/scenes/PlayLayers.h"
 #include "content/scenes/SandboxServices.h"
 #include "content/scenes/UiBuild.h"
 #include "engine/render/MeshRenderer.h"
@@ -97,6 +98,10 @@ void BuildSandboxServices() {
   controller->outlineMatTemp = Resources::Load<Material>("Materials/Outline_NormalMesh");
   for (auto& [team, colour] : art::TeamFlagColours())
     controller->flags.push_back(Resources::Load<Sprite>(std::string("Sprites/Flags/") + team));
+  // Characters are found by their own collider; their ragdoll bones are the body parts.
+  controller->targetLayer = 1 << layers::kCharacter;
+  controller->bodyPartLayer = 1 << layers::kBodypart;
+  if (!controller->dissolverMatTemp) controller->dissolverMatTemp = Material::Create("Dissolve");
   SceneObject::Create("SaveManager")->AddComponent<SaveManager>()->config = config;
 
   // The pools take their templates before they wake (at the end of the scene's build).
