@@ -295,10 +295,21 @@ TEST_F(Controls, SeatedIsWhatTheAnimatorPlays) {
   anim->SetController(content::HumanoidClips::Controller());
   ca->animator = anim;
   h->characterAnimator = ca;
-  anim->Play("Idle");
+  t.Frames(1);
   EXPECT_FALSE(sit->IsToggle(h->gameObject()));
+  int refreshed = 0;
+  sit->Action(h->gameObject(), [&] { ++refreshed; });
+  t.Frames(2);
+  EXPECT_TRUE(sit->IsToggle(h->gameObject())) << "seated once the animator takes the trigger";
+  EXPECT_EQ(refreshed, 1);
+  sit->Action(h->gameObject(), [&] { ++refreshed; });
+  t.Frames(2);
+  EXPECT_FALSE(sit->IsToggle(h->gameObject())) << "a second press stands up";
+  EXPECT_EQ(refreshed, 1) << "standing up runs no refresh";
   anim->Play("Sit");
-  EXPECT_TRUE(sit->IsToggle(h->gameObject()));
+  sit->Deactive(h->gameObject());
+  t.Frames(1);
+  EXPECT_FALSE(sit->IsToggle(h->gameObject()));
   EXPECT_FALSE(sit->IsToggle(Spawn({})->gameObject())) << "no animator: never seated";
 }
 
