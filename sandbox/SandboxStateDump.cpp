@@ -92,6 +92,7 @@ void AddCharacterState(Json& item, DynamicObject& c, const std::vector<Objector*
   CharacterEffectHandler* effects = c.effectHandler.Get();
   item["poisoned"] = effects && effects->IsPoisoned();
   item["lostParts"] = std::move(lost);
+  item["bloodStains"] = human ? human->BloodPainted() : 0;
 }
 
 }  // namespace
