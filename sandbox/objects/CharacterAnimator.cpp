@@ -48,5 +48,14 @@ void CharacterAnimator::Idle(const std::string& state) {
   if (!a) return;
   // An empty name is what the animator reports when no clip plays.
   std::string current = a->GetCurrentClipName(0);
-  if (current.empty() || current != state) a->SetTrigger(state);
+  if (!current.empty() && current == state) return;
+  // Nothing playing yet (right after spawn) or already in that state: the animator would never
+  // take a trigger set now, and the stale trigger would pull the next state the character
+  // enters (a seat, say) straight back. Go there at once instead.
+  if (current.empty() || (a->GetCurrentStateName(0) == state && !a->IsInTransition(0))) {
+    a->ResetTrigger(state);
+    if (a->GetCurrentStateName(0) != state) a->Play(state, 0);
+    return;
+  }
+  a->SetTrigger(state);
 }

@@ -21,6 +21,7 @@
 #include "sandbox/items/Weapon.h"
 #include "sandbox/objects/AnimatorEventListener.h"
 #include "sandbox/objects/CharacterMovement.h"
+#include "sandbox/objects/CharacterAnimator.h"
 #include "sandbox/objects/HumanObjector.h"
 #include "sandbox/objects/ObjectorParent.h"
 
@@ -368,4 +369,15 @@ TEST_F(Humans, ARespawnAfterDeathOrAMidTurnRecallIsAFreshHuman) {
   // And it acts again.
   b->Rotate(Vec3(-1, 0, 0));
   EXPECT_TRUE(b->isRotating);
+}
+
+// Right after spawn the idle state plays before its clip has started; asking for it then must
+// not leave a trigger behind that pulls the next state (the seat) straight back.
+TEST_F(Humans, TheFirstSeatAfterSpawnHolds) {
+  HumanObjector* a = Spawn(0, 0, TeamName::red);
+  a->OnStop(true);
+  t.Frames(2);
+  a->Animator()->Attack("Sit", nullptr);
+  t.Frames(60);
+  EXPECT_EQ(a->Animator()->Animator()->GetCurrentStateName(0), "Sit");
 }
