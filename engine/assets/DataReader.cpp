@@ -81,12 +81,13 @@ bool DataReader::Read(const DataJson& v, int& out, std::string_view field) const
     TypeError(field, "an integer", v);
     return false;
   }
-  auto n = v.get<long long>();
-  if (n < INT_MIN || n > INT_MAX) {
+  // An unsigned value above the signed range would come back from get<long long> negative.
+  if ((v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)) ||
+      (!v.is_number_unsigned() && (v.get<long long>() < INT_MIN || v.get<long long>() > INT_MAX))) {
     Error(field, "integer out of range");
     return false;
   }
-  out = static_cast<int>(n);
+  out = v.get<int>();
   return true;
 }
 

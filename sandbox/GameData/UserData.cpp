@@ -1,6 +1,8 @@
 #include "sandbox/GameData/UserData.h"
 
 #include <charconv>
+#include <cstdint>
+#include <type_traits>
 
 #include "sandbox/GameData/ConfigSO.h"
 #include "sandbox/GameData/SaveManager.h"
@@ -85,9 +87,13 @@ struct Reader {
     Fail(path, std::string("expected an object, got ") + j.type_name());
     return false;
   }
+  // Whole numbers only: the library's own conversion would take 1e300 or 2^64-1 into an int,
+  // the first undefined, the second wrapped to -1.
   std::optional<int32_t> Int(const Json& j, const std::string& path) {
-    if (j.is_number_integer()) {
-      auto v = j.get<long long>();
+    if (j.is_number_unsigned()) {
+      if (j.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)) return static_cast<int32_t>(j.get<uint64_t>());
+    } else if (j.is_number_integer()) {
+      auto v = j.get<int64_t>();
       if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
     }
     Fail(path, "expected a 32-bit integer");
@@ -103,10 +109,15 @@ struct Reader {
   template <class T> void Optional(const Json& parent, const char* field, const std::string& path, T& out) {
     auto it = parent.find(field);
     if (it == parent.end() || it->is_null()) return;
-    try {
-      out = it->template get<T>();
-    } catch (const nlohmann::json::exception&) {
-      Fail(path.empty() ? std::string(field) : path + "." + field, std::string("wrong type: ") + it->type_name());
+    std::string fieldPath = path.empty() ? std::string(field) : path + "." + field;
+    if constexpr (std::is_same_v<T, int32_t>) {
+      if (auto v = Int(*it, fieldPath)) out = *v;
+    } else {
+      try {
+        out = it->template get<T>();
+      } catch (const nlohmann::json::exception&) {
+        Fail(fieldPath, std::string("wrong type: ") + it->type_name());
+      }
     }
   }
 };

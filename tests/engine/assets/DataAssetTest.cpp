@@ -101,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"MissingField", R"({"$type": "Weapon", "title": "x"})", "'damage'", "missing"},
         BadCase{"WrongType", R"({"$type": "Weapon", "title": "x", "damage": "ten"})", "'damage'", "got a string"},
         BadCase{"FractionForInteger", R"({"$type": "Weapon", "title": "x", "damage": 1.5})", "'damage'", "integer"},
+        BadCase{"IntegerAboveRange", R"({"$type": "Weapon", "title": "x", "damage": 18446744073709551615})", "'damage'", "out of range"},
         BadCase{"WrongTypeInList", R"({"$type": "Weapon", "title": "x", "damage": 1, "tags": ["a", 2]})", "'tags[1]'", "string"},
         BadCase{"BadColour", R"({"$type": "Weapon", "title": "x", "damage": 1, "tint": "#12"})", "'tint'", "colour"},
         BadCase{"LoaderCheck", R"({"$type": "Weapon", "title": "x", "damage": -4})", "'damage'", "negative"},

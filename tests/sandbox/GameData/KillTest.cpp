@@ -1,6 +1,8 @@
 // Progress survives the process being killed at any moment: a child unlocks things and says
 // so once each save has returned; it is killed with SIGKILL at random points, a thousand
-// times, and after every kill whatever it said is on disk and loads cleanly.
+// times, and after every kill whatever it said is on disk and loads cleanly. The child is a
+// fork of this process rather than a new program: under the sanitizers, loading a program and
+// its libraries took half of every life, and it is the saves that the kills are for.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <set>
 #include <sstream>
@@ -18,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/SaveStore.h"
+#include "sandbox/GameData/KillTestChild.h"
 #include "sandbox/GameData/SaveManager.h"
 #include "sandbox/GameData/UserData.h"
 #include "support/TestRuntime.h"
@@ -62,11 +66,18 @@ bool Live(const fs::path& dir, int lines, int extraMicros, Said& said) {
     ADD_FAILURE() << "pipe";
     return false;
   }
+  std::fflush(nullptr);  // nothing buffered here is written twice by the child
   pid_t pid = ::fork();
   if (pid == 0) {
-    ::dup2(out[1], 1);
-    ::execl(ZEPH_KILL_TEST_CHILD, ZEPH_KILL_TEST_CHILD, dir.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
+    ::close(out[0]);
+    // _exit: the child leaves without this process's exit handlers (the test's report).
+    ::_exit(kill_test::RunChild(dir, out[1]));
+  }
+  if (pid < 0) {
+    ADD_FAILURE() << "fork";
+    ::close(out[0]);
+    ::close(out[1]);
+    return false;
   }
   ::close(out[1]);
   std::string pending;

@@ -1,9 +1,7 @@
-// The player side of the kill test: unlocks catalogue items, maps and then ever more items, one
-// save each, and prints every unlock once its save has returned. The test kills it at random.
-//   kill_test_child DATA_DIR
+#include "sandbox/GameData/KillTestChild.h"
+
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,15 +12,17 @@
 #include "sandbox/GameData/SaveManager.h"
 #include "sandbox/SandboxFixture.h"
 
+namespace kill_test {
+
 namespace {
 
-// Straight to the descriptor: a line printed is a line the parent gets, even if killed next.
-void Say(const std::string& line) {
-  std::string out = line + "\n";
-  const char* p = out.data();
-  size_t left = out.size();
+// Straight to the descriptor: a line written is a line the parent gets, even if killed next.
+void Say(int out, const std::string& line) {
+  std::string text = line + "\n";
+  const char* p = text.data();
+  size_t left = text.size();
   while (left > 0) {
-    ssize_t n = ::write(1, p, left);
+    ssize_t n = ::write(out, p, left);
     if (n <= 0) return;
     p += n;
     left -= static_cast<size_t>(n);
@@ -31,14 +31,10 @@ void Say(const std::string& line) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: kill_test_child DATA_DIR\n");
-    return 2;
-  }
+int RunChild(const std::filesystem::path& dataDir, int out) {
   engine::Log::SetQuiet(true);
   testing_support::TestRuntime t;
-  if (!engine::Prefs::SetDataDir(argv[1])) return 3;
+  if (!engine::Prefs::SetDataDir(dataDir)) return 3;
   t.rt().BeginBuild();
   auto* save = engine::SceneObject::Create("SaveManager")->AddComponent<SaveManager>();
   save->config = sandbox_test::MakeConfig();
@@ -48,7 +44,7 @@ int main(int argc, char** argv) {
   auto unlock = [&](TypeObject category, const std::string& group, int32_t index) {
     data.OnBuy(category, group, index);
     if (!save->HasUnsavedChanges())
-      Say("item " + std::to_string(static_cast<int>(category)) + " " + group + " " + std::to_string(index));
+      Say(out, "item " + std::to_string(static_cast<int>(category)) + " " + group + " " + std::to_string(index));
   };
 
   std::vector<std::tuple<TypeObject, std::string, int32_t>> locked;
@@ -60,7 +56,7 @@ int main(int argc, char** argv) {
   for (auto& [id, map] : data.maps) {
     if (map.isUnlock) continue;
     data.OnUnlockMap(id);
-    if (!save->HasUnsavedChanges()) Say("map " + std::to_string(id));
+    if (!save->HasUnsavedChanges()) Say(out, "map " + std::to_string(id));
   }
   // Then more of them than any catalogue holds, with a preference written alongside.
   auto& extra = data.GroupFor(TypeObject::builder, "unlocks");
@@ -68,7 +64,9 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 100000; ++i, ++next) {
     unlock(TypeObject::builder, "unlocks", next);
     engine::Prefs::SetInt("unlocks", next);
-    Say("pref " + std::to_string(next));
+    Say(out, "pref " + std::to_string(next));
   }
   return 0;
 }
+
+}  // namespace kill_test

@@ -81,7 +81,11 @@ TEST(UserDataRecord, MalformedRecordsAreRefusedWithThePath) {
       {R"({"items": {"4": {"objects": {"0": "yes"}}}})", "'items.4.objects.0'"},
       {R"({"items": {"four": {}}})", "'items.four'"},
       {R"({"items": {"42": {}}})", "'items.42'"},
+      {R"({"items": {"4": {"objects": {"0": 18446744073709551615}}}})", "'items.4.objects.0'"},
       {R"({"maps": {"0": {"isUnlock": 1}}})", "'maps.0.isUnlock'"},
+      {R"({"maps": {"2": {"id": -5.5e107}}})", "'maps.2.id'"},
+      {R"({"currency": {"id": "coin", "amount": 2147483648}})", "'currency.amount'"},
+      {R"({"Currencies": {"coin": {"startAmount": 1.5}}})", "'Currencies.coin.startAmount'"},
       {R"({"userName": 5})", "'userName'"},
       {R"([1, 2])", "'(top)'"},
   };
