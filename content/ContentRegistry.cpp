@@ -3,8 +3,10 @@
 #include "content/art/ItemIcons.h"
 #include "content/art/ControlIcons.h"
 #include "content/audio/SoundBank.h"
+#include "content/prefabs/BloodMaterials.h"
 #include "content/prefabs/EffectTemplates.h"
 #include "content/prefabs/OutlineMaterials.h"
+#include "content/prefabs/HumanTemplates.h"
 #include "content/prefabs/SandboxTemplates.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
@@ -13,6 +15,7 @@
 #include "frame/SoundPrefab.h"
 #include "frame/UpdateController.h"
 #include "sandbox/CombatSystem/ActionControlSO.h"
+#include "sandbox/CombatSystem/ComboHit.h"
 #include "sandbox/GameData/ConfigSO.h"
 #include "sandbox/PoolTemplates.h"
 
@@ -35,13 +38,18 @@ void RegisterAll() {
   RegisterSoundPrefab(assets);
   RegisterEffects();
   RegisterOutlineMaterials();
+  // Before the configuration: its "bloodMaterials" name them.
+  RegisterBloodMaterials();
   // Icons before the configuration: its items name them.
   art::RegisterItemIcons(assets);
   art::RegisterControlSprites();
   ActionControlSO::Register(assets);
+  // Hits before what names them (attack routines, weapons).
+  ComboHit::Register(assets);
   ConfigSO::Register(assets);
   PoolTemplates::Register(assets);
   RegisterSandboxTemplates();
+  RegisterHumanTemplates();
   // The bootstrap scene is the first of the build.
   RegisterStartScenes();
   RegisterFirstScene();

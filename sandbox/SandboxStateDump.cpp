@@ -20,7 +20,11 @@
 #include "sandbox/GameController.h"
 #include "sandbox/GameData/SaveManager.h"
 #include "sandbox/ObjectorPooling.h"
+#include "sandbox/items/Weapon.h"
+#include "sandbox/objects/BodyPart.h"
 #include "sandbox/objects/DynamicObject.h"
+#include "sandbox/objects/HumanObjector.h"
+#include "sandbox/objects/ObjectorParent.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -42,6 +46,52 @@ Json TeamOf(const Objector& o) {
   return i < kNames.size() ? Json(kNames[i]) : Json(static_cast<int>(i));
 }
 
+Json IdentityOf(const ObjectorParent* op) {
+  if (!op || !op->PoolIdentity()) return nullptr;
+  const ItemIdentity& id = *op->PoolIdentity();
+  return Json{{"category", TypeObjectName(id.category)}, {"group", id.groupKey}, {"index", id.index}};
+}
+
+const char* BalanceName(engine::BalanceState state) {
+  switch (state) {
+    case engine::BalanceState::Balanced: return "balanced";
+    case engine::BalanceState::Unpinned: return "unpinned";
+    case engine::BalanceState::GetUp: return "gettingUp";
+  }
+  return "balanced";
+}
+
+// The parts of a character live below its spawn container, beside the character's own object.
+std::vector<BodyPart*> PartsOf(const DynamicObject& c) {
+  engine::Transform* root = c.trans ? c.trans->parent() : c.transform().parent();
+  if (!root) return {};
+  return root->gameObject()->GetComponentsInChildren<BodyPart>(true);
+}
+
+// What a fighting character adds: its balance, attack, target (an index into the same list),
+// held weapon, status effects and torn-off parts.
+void AddCharacterState(Json& item, DynamicObject& c, const std::vector<Objector*>& listed) {
+  auto* human = dynamic_cast<HumanObjector*>(&c);
+  engine::PuppetBalance* balance = human ? human->Balance() : nullptr;
+  item["balance"] = balance ? BalanceName(balance->state()) : "balanced";
+  item["attacking"] = c.IsAttacking();
+  Json target = nullptr;
+  for (size_t i = 0; i < listed.size(); ++i)
+    if (c.Target() && listed[i] == c.Target()) target = static_cast<int>(i);
+  item["target"] = std::move(target);
+  Weapon* w = c.GetWeapon();
+  item["weapon"] = w ? IdentityOf(w->op.Get()) : Json(nullptr);
+  bool burning = false;
+  Json lost = Json::array();
+  for (BodyPart* part : PartsOf(c)) {
+    burning = burning || part->burnEffect || part->IsBurning();
+    if (part->isDisconnect) lost.push_back(part->gameObject()->name);
+  }
+  item["burning"] = burning;
+  item["poisoned"] = false;
+  item["lostParts"] = std::move(lost);
+}
+
 }  // namespace
 
 Json SandboxStateDump::UserDataState() {
@@ -57,12 +107,16 @@ Json SandboxStateDump::SandboxState() {
   Json out = Json::array();
   ObjectorPooling* pool = ObjectorPooling::instance.Get();
   if (!pool) return out;
-  for (ObjectorParent* op : pool->Spawned()) {
-    Objector* o = op->objector();
-    if (!o) continue;
-    Json item = nullptr;
-    if (const auto& id = op->PoolIdentity())
-      item = Json{{"category", TypeObjectName(id->category)}, {"group", id->groupKey}, {"index", id->index}};
+  std::vector<ObjectorParent*> containers;
+  std::vector<Objector*> listed;
+  for (ObjectorParent* op : pool->Spawned())
+    if (Objector* o = op->objector()) {
+      containers.push_back(op);
+      listed.push_back(o);
+    }
+  for (size_t i = 0; i < listed.size(); ++i) {
+    Objector* o = listed[i];
+    Json item = IdentityOf(containers[i]);
     engine::Vec3 p = o->Position();
     engine::RigidBody* rb = o->OwnBody();
     out.push_back(Json{{"class", ClassName(*o)},
@@ -73,6 +127,7 @@ Json SandboxStateDump::SandboxState() {
                        {"dead", o->isDead},
                        {"position", {p.x, p.y, p.z}},
                        {"kinematic", rb ? rb->isKinematic() : false}});
+    if (auto* character = dynamic_cast<DynamicObject*>(o)) AddCharacterState(out.back(), *character, listed);
   }
   return out;
 }

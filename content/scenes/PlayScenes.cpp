@@ -33,6 +33,7 @@
 #include "sandbox/TouchController.h"
 #include "sandbox/items/BuildBlockTouch.h"
 #include "sandbox/items/Power.h"
+#include "sandbox/objects/Ground.h"
 
 namespace content {
 
@@ -128,6 +129,8 @@ void Ground(const Palette& p, const std::shared_ptr<Material>& material) {
   auto* box = ground->AddComponent<BoxCollider>();
   box->SetSize({kStageWidth, 6, 8});
   box->SetFriction(0.8f);
+  // Blood that hits the floor leaves a splat.
+  ground->AddComponent<::Ground>();
 
   PropMesh m;
   m.Add(*MeshBuilder::Box({kStageWidth, 5.6f, 8}), {0, -0.2f, 0}, p.groundSide);

@@ -2,6 +2,7 @@
 // scene with the services that live for the whole run, and the home scene (built in its own
 // file).
 #include "content/scenes/HomeScene.h"
+#include "content/scenes/PlayLayers.h"
 #include "content/scenes/SandboxServices.h"
 #include "content/scenes/UiBuild.h"
 #include "engine/render/MeshRenderer.h"
@@ -94,6 +95,10 @@ void BuildSandboxServices() {
   auto* controller = SceneObject::Create("GameController")->AddComponent<GameController>();
   controller->config = config;
   controller->outlineMatTemp = Resources::Load<Material>("Materials/Outline_NormalMesh");
+  // Characters are found by their own collider; their ragdoll bones are the body parts.
+  controller->targetLayer = 1 << layers::kCharacter;
+  controller->bodyPartLayer = 1 << layers::kBodypart;
+  if (!controller->dissolverMatTemp) controller->dissolverMatTemp = Material::Create("Dissolve");
   SceneObject::Create("SaveManager")->AddComponent<SaveManager>()->config = config;
 
   // The pools take their templates before they wake (at the end of the scene's build).

@@ -8,6 +8,9 @@ class AnimatorEventListener : public engine::Component {
  public:
   std::function<void()> actionEvent;
 
+  // Registers "OnEvent" with the animation events of its object.
+  void Awake() override;
+
   // Called by name from animation events ("OnEvent").
   void OnEvent();
 };

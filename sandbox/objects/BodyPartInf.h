@@ -8,6 +8,7 @@
 #include "sandbox/objects/IBurnable.h"
 #include "sandbox/objects/IPoisonable.h"
 #include "sandbox/objects/IStabbale.h"
+#include "sandbox/objects/Objector.h"
 
 class BodyPartInf : public engine::Component, public IBody, public IBurnable, public IPoisonable, public IStabbale {
  public:

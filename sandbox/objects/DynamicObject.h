@@ -2,6 +2,7 @@
 // The living character: a team, its own copy of the attack holder, the search for the nearest
 // hostile character, the approach and turn towards it, attacks, a held weapon, death after
 // three lost body parts, the colour fade and the poison dissolve.
+#include <functional>
 #include <memory>
 
 #include "engine/core/Transform.h"
@@ -47,6 +48,8 @@ class DynamicObject : public Objector {
   void OnDisconnectBP() override;
   engine::Routine DoChangeColor(engine::Color color) override;
   engine::Routine DoDisappearPoison() override;
+  // Starts the dissolve once per life.
+  void DisappearPoison() override;
 
   // The per-frame step (runs while the object is active).
   virtual void Step();
@@ -66,4 +69,19 @@ class DynamicObject : public Objector {
   CharacterMovement* Movement();
 
   void Update() override { Step(); }
+
+  // Whether a character of team `own` takes one of team `other` as a target.
+  static bool IsHostile(TeamName own, TeamName other);
+  // The holder copy is running an attack.
+  bool HolderBusy() const;
+
+ protected:
+  engine::Routine DoTurn(engine::Vec3 goal);
+  // The held weapon's strike at the clip's hit moment, only while alive and still holding it.
+  std::function<void()> WeaponHit(Weapon* w);
+
+ private:
+  // The shared holder asset the template gave; every spawn copies it afresh.
+  std::shared_ptr<ActionHolderSO> holderTemplate_;
+  bool dissolving_ = false;
 };

@@ -2,13 +2,20 @@
 // The ragdoll human: a puppet of body parts that the muscles pin to the animated pose, blood
 // where it is hit, the drag lock as the puppet's kinematic mode, growth, and a limp death.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/ragdoll/Puppet.h"
+#include "engine/render/Bounds.h"
 #include "engine/ragdoll/PuppetBalance.h"
 #include "sandbox/objects/DynamicObject.h"
 #include "sandbox/objects/IDecalable.h"
 
 class BloodDecal;
+class BodyPartInf;
+namespace engine {
+class SkinnedMeshRenderer;
+}
 
 class HumanObjector : public DynamicObject, public IDecalable {
  public:
@@ -49,4 +56,34 @@ class HumanObjector : public DynamicObject, public IDecalable {
   engine::Puppet* Puppet();
   engine::PuppetBalance* Balance();
   BloodDecal* Blood();
+
+  void Awake() override;
+  // Refuses a factor of 0 or less; a growth still running is completed first.
+  void ChangeSize(float factor) override;
+  // The puppet's mode as the drag lock wants it: kinematic while locked, else active (for
+  // routines that change the mode for a while).
+  void RestorePuppetMode();
+
+ protected:
+  // Drag handlers, parts (real ones, or inert ones for `realParts` false), tags, joints, the
+  // frozen puppet.
+  void SetUpParts(bool realParts);
+  // The part component a ragdoll bone gets.
+  virtual BodyPartInf* AddBodyPart(engine::SceneObject& part);
+  void WireBalance();
+
+ private:
+  void CaptureTemplate();
+  void FinishGrowth();
+
+  // What a respawn restores: the ragdoll's scale and the skins' bounds as the template had them.
+  bool captured_ = false;
+  engine::Vec3 puppetScale_{1};
+  std::vector<std::pair<engine::Ref<engine::SkinnedMeshRenderer>, engine::Bounds>> bounds_;
+  struct Growth {
+    engine::Vec3 startTrans{1};
+    engine::Vec3 startPuppet{1};
+    float factor = 1;
+  } growth_;
+  bool growing_ = false;
 };

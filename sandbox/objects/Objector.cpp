@@ -3,9 +3,16 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Shader.h"
+#include "frame/EffectPooling.h"
 #include "frame/Outline.h"
+#include "sandbox/CameraController.h"
+#include "sandbox/CameraShake.h"
 #include "sandbox/CombatSystem/ActionEntity.h"
+#include "sandbox/CombatSystem/CharacterAttackHandler.h"
+#include "sandbox/CombatSystem/CharacterEffectHandler.h"
 #include "sandbox/GameController.h"
 
 using engine::Vec3;
@@ -41,6 +48,9 @@ void Objector::SetUp(ItemData* item) {
   isAttacking = false;
   isDead = false;
   currentHp = stat.hp;
+  // Burns, poisons and effects of an earlier life do not follow the object into this one.
+  if (effectHandler) effectHandler->ResetForSpawn();
+  lastHitShown_ = -1;
   Active();
 }
 
@@ -88,8 +98,41 @@ void Objector::Hurt(int32_t damage, Objector* source) {
   VisualHit(damage, source ? &source->transform() : nullptr, false);
 }
 
-void Objector::VisualHit(int32_t, engine::Transform*, bool) {
+void Objector::VisualHit(int32_t damage, engine::Transform*, bool isCrit) {
+  // Burn and poison ticks name their source here: what they hurt is this object, so the hit
+  // shows where this object is.
+  if (damage > 0) ShowHit(damage, Position(), isCrit);
   if (currentHp <= 0) Dead();
+}
+
+void Objector::ShowHit(int32_t damage, const Vec3& at, bool isCrit) {
+  float now = engine::Time::timeSinceLevelLoad();
+  if (lastHitShown_ >= 0 && now >= lastHitShown_ && now - lastHitShown_ < 0.1f) return;
+  lastHitShown_ = now;
+  float weight = std::clamp(static_cast<float>(damage) / 40.0f * (isCrit ? 1.5f : 1.0f), 0.0f, 1.0f);
+
+  // Only bodies bleed; a struck crate or weapon shows the sparks of whatever struck it.
+  if (type == TypeObject::human)
+    if (EffectPooling* effects = EffectPooling::instance.Get()) {
+      effects->Get(EffectName::BloodDirect)->Active(at);
+      int ground = engine::LayerMask::NameToLayer("Ground");
+      engine::RaycastHit below;
+      engine::QueryFilter filter;
+      filter.layerMask = ground >= 0 ? 1 << ground : 0;
+      filter.triggers = engine::QueryTriggerInteraction::Ignore;
+      if (ground >= 0 && engine::Physics::Raycast(at, Vec3(0, -1, 0), below, 3.0f, filter))
+        effects->Get(EffectName::BloodDecalEffect)->Active(below.point + Vec3(0, 0.02f, 0));
+    }
+
+  // Light contacts (a body settling on the floor) do not move the view.
+  if (damage < 5) return;
+  CameraController* rig = CameraController::instance.Get();
+  CameraShake* shake = rig ? rig->cameraShake.Get() : nullptr;
+  if (!shake) return;
+  float ampl = 0.15f + 0.85f * weight;
+  // A stronger shake still running (an explosion) is not cut short by a punch.
+  if (shake->isShaking && shake->shakeAmpl >= ampl && shake->shakeDuration > 0) return;
+  shake->Shake(ampl, 0.1f + 0.2f * weight, 6.0f + 6.0f * weight);
 }
 
 void Objector::ApplyDamage(int32_t damage) {

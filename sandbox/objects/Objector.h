@@ -21,6 +21,9 @@
 #include "sandbox/GameData/ObjectStat.h"
 #include "sandbox/GameData/TypeObject.h"
 
+class CharacterAttackHandler;
+class CharacterEffectHandler;
+class CharacterStatBonusHandler;
 class ObjectorParent;
 
 class Objector : public engine::Component {
@@ -45,6 +48,10 @@ class Objector : public engine::Component {
   engine::RoutineHandle scaleRoutine;
   engine::RoutineHandle changeColorRoutine;
   bool isOutline = false;
+  // The damage handlers, found or added on first use (CharacterExtension).
+  engine::Ref<CharacterAttackHandler> attackHandler;
+  engine::Ref<CharacterEffectHandler> effectHandler;
+  std::shared_ptr<CharacterStatBonusHandler> statBonusHandler;
 
   // --- Overridable operations, in the order the kinds rely on ---
   virtual engine::Vec3 LeftRotate() const { return {0, 180, 0}; }
@@ -69,6 +76,7 @@ class Objector : public engine::Component {
   virtual void Deactive();
   // Damage that cannot go below 0 hit points and kills at 0; `source` may be missing.
   virtual void Hurt(int32_t damage, Objector* source);
+  // Shows the hurt on this object (never at `hit`, the source) and dies at 0 hit points or less.
   virtual void VisualHit(int32_t damage, engine::Transform* hit, bool isCrit);
   // Once only.
   virtual void Dead();
@@ -103,6 +111,10 @@ class Objector : public engine::Component {
   Objector* Target() const { return target_.Get(); }
   void SetTarget(Objector* t) { target_ = t; }
   void Teleport(const engine::Vec3& position);
+  // How a hit of `damage` at `at` looks and feels: blood from bodies that bleed, a splat on the
+  // ground below, a camera shake that grows with the damage. Cheap: at most one per object
+  // every few frames.
+  void ShowHit(int32_t damage, const engine::Vec3& at, bool isCrit);
   // The selection highlight.
   void Outline();
   void CancelOutline();
@@ -130,4 +142,6 @@ class Objector : public engine::Component {
   // The material instance the fallback outline added, and where.
   engine::Ref<engine::Renderer> outlineRenderer_;
   std::shared_ptr<engine::Material> outlineMaterial_;
+  // Scene time of the last hit shown, so that a pile of contacts shows as one.
+  float lastHitShown_ = -1;
 };

@@ -96,6 +96,8 @@ TEST_F(Controller, AttackAllReachesLivingSpawnedHumansOnly) {
     ops.push_back(pool->Get(0, TypeObject::human, "red"));
     ops.back()->OnSpawn({static_cast<float>(i), 0, 0}, entry, 0);
   }
+  // Set-up already passed the switch (off) once to each.
+  for (ObjectorParent* op : ops) static_cast<Fighter*>(op->objector())->calls = 0;
   ops[3]->objector()->Dead();
   pool->ReCall(ops[4]);
   gc()->AttackAllToggle(true);

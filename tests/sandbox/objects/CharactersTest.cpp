@@ -1,0 +1,371 @@
+// The ragdoll humans on the real templates: whom they target, how they close in and strike,
+// what kills them, growth, the drag lock, and a clean respawn after death or a recall.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "content/prefabs/HumanTemplates.h"
+#include "content/scenes/PlayLayers.h"
+#include "engine/anim/Animator.h"
+#include "engine/assets/AssetRegistry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ragdoll/Puppet.h"
+#include "engine/ragdoll/PuppetBalance.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "sandbox/CombatSystem/ActionControlSO.h"
+#include "sandbox/CombatSystem/ActionHolderSO.h"
+#include "sandbox/GameController.h"
+#include "sandbox/ObjectorPooling.h"
+#include "sandbox/SandboxFixture.h"
+#include "sandbox/items/Weapon.h"
+#include "sandbox/objects/AnimatorEventListener.h"
+#include "sandbox/objects/CharacterMovement.h"
+#include "sandbox/objects/HumanObjector.h"
+#include "sandbox/objects/ObjectorParent.h"
+
+using engine::Vec3;
+
+namespace {
+
+// A holder whose one attack reaches `reach`: enough to see what the character chooses.
+struct FakeHolder : ActionHolderSO {
+  float reach = 1;
+  float lastDistance = -1;
+  int actions = 0, cancels = 0;
+  std::shared_ptr<ActionHolderSO> InitNew(DynamicObject*) override {
+    auto copy = std::make_shared<FakeHolder>();
+    copy->reach = reach;
+    copy->maxRange = maxRange;
+    copy->minRangeTarget = minRangeTarget;
+    copies.push_back(copy);
+    return copy;
+  }
+  const std::vector<ActionSO*>& GetListAttackCanUse(float distance) override {
+    lastDistance = distance;
+    return canActions;
+  }
+  bool CanAction(Objector*) override { return lastDistance <= reach; }
+  void Action(DynamicObject*) override {
+    ++actions;
+    isActivating = true;
+  }
+  void Cancel(DynamicObject*) override {
+    ++cancels;
+    isActivating = false;
+  }
+  static inline std::vector<std::shared_ptr<FakeHolder>> copies;
+};
+
+// Counts the strikes that land at the clip's hit moment.
+struct CountingWeapon : Weapon {
+  int strikes = 0;
+  void Attack() override { ++strikes; }
+};
+
+const char* kTemplates[] = {"RedFighter", "GreenFighter", "YellowFighter", "Civilian", "Zombie", "Plush"};
+
+struct Humans : sandbox_test::Sandbox {
+  GameController* gc = nullptr;
+  std::shared_ptr<FakeHolder> holder = std::make_shared<FakeHolder>();
+
+  void SetUp() override {
+    ActionControlSO::Register(engine::AssetRegistry::Current());
+    content::RegisterHumanTemplates();
+    Boot();
+    gc = GameController::instance.Get();
+    gc->targetLayer = 1 << content::layers::kCharacter;
+    auto& assets = engine::AssetRegistry::Current();
+    auto& temps = pool->temps[TypeObject::human]["red"];
+    temps.clear();
+    for (const char* name : kTemplates) temps.push_back(assets.GetPrefab(std::string("Sandbox/Human/") + name));
+    holder->maxRange = 20;
+    holder->minRangeTarget = 1;
+    FakeHolder::copies.clear();
+  }
+
+  // A human of template `index`, spawned standing at x on the floor.
+  HumanObjector* Spawn(int index, float x, TeamName team) {
+    ObjectorParent* op = pool->Get(index, TypeObject::human, "red");
+    auto* h = dynamic_cast<HumanObjector*>(op->objector());
+    h->holderSO = holder;
+    op->OnSpawn({x, 0, 0}, config->GetItem(TypeObject::human, "red", 0), index);
+    h->teamName = team;
+    h->stat.movementSpeed = 2;
+    return h;
+  }
+  FakeHolder& HolderOf(HumanObjector* h) { return static_cast<FakeHolder&>(*h->holderSO); }
+};
+
+}  // namespace
+
+TEST_F(Humans, WhomEachTeamTakesAsATarget) {
+  HumanObjector* a = Spawn(0, 0, TeamName::red);
+  HumanObjector* b = Spawn(1, 2, TeamName::green);
+  t.Frames(2);
+  using T = TeamName;
+  struct Case {
+    T own, other;
+    bool targets;
+  } cases[] = {
+      {T::red, T::red, false},     {T::red, T::green, true},     {T::red, T::none, true},
+      {T::yellow, T::yellow, false}, {T::green, T::green, false}, {T::green, T::zombie, true},
+      {T::none, T::none, true},    {T::none, T::red, true},      {T::zombie, T::zombie, true},
+      {T::zombie, T::red, true},   {T::red, T::zombie, true},    {T::yellow, T::green, true},
+  };
+  for (const Case& c : cases) {
+    a->teamName = c.own;
+    b->teamName = c.other;
+    a->LookTarget();
+    EXPECT_EQ(a->Target() == b, c.targets) << static_cast<int>(c.own) << " vs " << static_cast<int>(c.other);
+    EXPECT_NE(a->Target(), a) << "never itself";
+  }
+}
+
+TEST_F(Humans, TheNearestLivingHostileIsChosen) {
+  HumanObjector* a = Spawn(3, 0, TeamName::none);
+  HumanObjector* nearDead = Spawn(1, 1, TeamName::green);
+  HumanObjector* far = Spawn(2, 4, TeamName::yellow);
+  t.Frames(2);
+  a->LookTarget();
+  EXPECT_EQ(a->Target(), nearDead);
+  nearDead->Dead();
+  a->LookTarget();
+  EXPECT_EQ(a->Target(), far) << "a dead character is never chosen, even the nearest";
+  far->Dead();
+  a->LookTarget();
+  EXPECT_EQ(a->Target(), nullptr) << "alone with itself: no target";
+}
+
+TEST_F(Humans, ApproachWalksIdlesOrStrikesByRange) {
+  HumanObjector* a = Spawn(0, 0, TeamName::red);
+  HumanObjector* b = Spawn(1, 5, TeamName::green);
+  t.Frames(2);
+  FakeHolder& h = HolderOf(a);
+  h.reach = -1;  // no usable attack
+  a->LookTarget();
+  a->ActionToTarget();
+  EXPECT_FLOAT_EQ(a->Movement()->rb->velocity().x, 2) << "beyond reach: one unit of direction times the speed";
+  EXPECT_EQ(h.actions, 0);
+
+  // Exactly at RangeAttack with nothing usable: idle, the body left as it was.
+  a->Movement()->rb->SetVelocity(Vec3(0));
+  a->SetPosition(b->Position() - Vec3(a->RangeAttack(), 0, 0));
+  a->ActionToTarget();
+  EXPECT_FLOAT_EQ(a->Movement()->rb->velocity().x, 0);
+
+  h.reach = 10;
+  a->ActionToTarget();
+  EXPECT_EQ(h.actions, 1) << "an attack in reach is run";
+  EXPECT_NEAR(h.lastDistance, a->RangeAttack(), 1e-3) << "the distance is along x only";
+
+  // A target behind turns the character: the turn holds the per-frame step for its 0.3 s.
+  a->SetPosition(b->Position() + Vec3(3, 0, 0));
+  h.isActivating = false;
+  h.reach = -1;
+  a->ActionToTarget();
+  EXPECT_EQ(a->currentFace, -1);
+  EXPECT_TRUE(a->isRotating);
+  t.Seconds(0.4f);
+  EXPECT_FALSE(a->isRotating);
+  EXPECT_NEAR(a->modelObj->transform().localEulerAngles().y, 180, 1e-3);
+}
+
+TEST_F(Humans, AutoAttackOffCancelsTheRunningAttackAndZombiesKeepFighting) {
+  HumanObjector* a = Spawn(0, 0, TeamName::red);
+  Spawn(1, 0.5f, TeamName::green);
+  t.Frames(2);
+  a->AutoAttack(true);
+  HolderOf(a).reach = 10;
+  t.Frames(1);
+  ASSERT_TRUE(HolderOf(a).isActivating);
+  a->AutoAttack(false);
+  EXPECT_EQ(HolderOf(a).cancels, 1);
+  EXPECT_FALSE(HolderOf(a).isActivating);
+  t.Frames(1);
+  EXPECT_EQ(a->Target(), nullptr) << "switched off: the target is dropped at the next frame";
+
+  HumanObjector* z = Spawn(4, -3, TeamName::zombie);
+  z->AutoAttack(false);
+  t.Frames(1);
+  EXPECT_TRUE(z->isAutoAttack) << "a zombie cannot be kept from fighting";
+}
+
+TEST_F(Humans, AKnockedOverHumanNeitherWalksNorFights) {
+  HumanObjector* a = Spawn(0, 0, TeamName::red);
+  t.Frames(2);
+  a->MoveStraight(true);
+  a->Balance()->Unpin();
+  a->Movement()->rb->SetVelocity(Vec3(0));
+  t.Frames(1);
+  EXPECT_NEAR(a->Movement()->rb->velocity().x, 0, 0.2f) << "unpinned: no walking";
+}
+
+TEST_F(Humans, DeathByDamageAndByTheThirdLostPart) {
+  HumanObjector* a = Spawn(0, 0, TeamName::red);
+  t.Frames(2);
+  a->currentHp = 10;
+  a->ApplyDamage(10, a->Position());
+  EXPECT_FALSE(a->isDead) << "0 hit points is still alive";
+  a->ApplyDamage(1, a->Position());
+  EXPECT_TRUE(a->isDead);
+  EXPECT_EQ(a->Puppet()->state(), engine::PuppetState::Dead) << "limp";
+  EXPECT_TRUE(a->OwnBody()->isKinematic());
+
+  HumanObjector* b = Spawn(1, 3, TeamName::green);
+  t.Frames(1);
+  b->OnDisconnectBP();
+  b->OnDisconnectBP();
+  EXPECT_FALSE(b->isDead) << "two lost parts do not kill";
+  b->OnDisconnectBP();
+  EXPECT_TRUE(b->isDead) << "the third does";
+
+  HumanObjector* god = Spawn(2, 6, TeamName::yellow);
+  god->isGod = true;
+  god->ApplyDamage(1000, god->Position());
+  EXPECT_EQ(god->currentHp, god->stat.hp);
+}
+
+TEST_F(Humans, DeathCancelsTheHolderAndRunsItsCallbacksOnce) {
+  HumanObjector* a = Spawn(0, 0, TeamName::red);
+  t.Frames(1);
+  HolderOf(a).isActivating = true;
+  a->SetIsAttacking(true);
+  int ran = 0;
+  a->actionOnDead.push_back([&ran] { ++ran; });
+  a->Dead();
+  a->Dead();
+  EXPECT_EQ(ran, 1);
+  EXPECT_TRUE(a->actionOnDead.empty()) << "cleared after it ran";
+  EXPECT_EQ(HolderOf(a).cancels, 1);
+  EXPECT_FALSE(a->IsAttacking()) << "a dead character does not count as attacking";
+
+  // A callback left from a life that did not end is not carried into the next spawn.
+  HumanObjector* b = Spawn(1, 3, TeamName::green);
+  b->actionOnDead.push_back([&ran] { ++ran; });
+  pool->ReCall(b->op.Get());
+  HumanObjector* again = Spawn(1, 3, TeamName::green);
+  ASSERT_EQ(again, b);
+  again->Dead();
+  EXPECT_EQ(ran, 1);
+}
+
+TEST_F(Humans, APoisonedCorpseDissolvesOnceAndIsDeleted) {
+  HumanObjector* a = Spawn(0, 0, TeamName::red);
+  t.Frames(1);
+  gc->dissolverMatTemp = engine::Material::Create("Dissolve");
+  engine::Ref<engine::SceneObject> root(a->op->gameObject());
+  a->Dead();
+  a->DisappearPoison();
+  a->DisappearPoison();
+  t.Seconds(3.0f);
+  EXPECT_TRUE(root) << "still creeping";
+  t.Seconds(1.5f);
+  EXPECT_FALSE(root) << "gone for good once the dissolve passed 0.4";
+  EXPECT_TRUE(pool->Spawned().empty());
+}
+
+TEST_F(Humans, AWeaponStrikeLandsOnlyWhileAliveAndHoldingIt) {
+  HumanObjector* a = Spawn(0, 0, TeamName::red);
+  t.Frames(1);
+  auto* listener = a->modelObj->GetComponent<AnimatorEventListener>();
+  ASSERT_NE(listener, nullptr);
+  auto* w = engine::SceneObject::Create("Sword")->AddComponent<CountingWeapon>();
+  a->weapon = w;
+  a->Attack();
+  listener->OnEvent();
+  EXPECT_EQ(w->strikes, 1);
+  listener->OnEvent();
+  EXPECT_EQ(w->strikes, 1) << "once per attack";
+
+  a->Attack();
+  a->weapon = nullptr;
+  listener->OnEvent();
+  a->weapon = w;
+  a->Attack();
+  a->Dead();
+  listener->OnEvent();
+  EXPECT_EQ(w->strikes, 1) << "dropped, or dead, by the hit moment: nothing";
+
+  HumanObjector* b = Spawn(1, 3, TeamName::green);
+  auto* other = b->modelObj->GetComponent<AnimatorEventListener>();
+  other->actionEvent = [] {};
+  b->Attack();
+  EXPECT_FALSE(other->actionEvent) << "an unarmed attack clears the pending callback";
+}
+
+TEST_F(Humans, GrowthKeepsTheDamageTakenAndRefusesNoSize) {
+  HumanObjector* a = Spawn(0, 0, TeamName::red);
+  t.Frames(1);
+  a->stat.hp = 100;
+  a->currentHp = 70;
+  Vec3 puppetScale = a->Puppet()->transform().localScale();
+  a->ChangeSize(1.5f);
+  t.Seconds(0.5f);
+  EXPECT_EQ(a->stat.hp, 150);
+  EXPECT_EQ(a->currentHp, 120);
+  EXPECT_NEAR(a->trans->localScale().x, 1.5f, 1e-4);
+  EXPECT_NEAR(a->Puppet()->transform().localScale().x, puppetScale.x * 1.5f, 1e-4);
+  EXPECT_TRUE(a->Puppet()->gameObject()->activeSelf());
+
+  for (float bad : {0.0f, -2.0f}) {
+    a->ChangeSize(bad);
+    t.Seconds(0.5f);
+    EXPECT_NEAR(a->trans->localScale().x, 1.5f, 1e-4) << bad;
+    EXPECT_EQ(a->stat.hp, 150) << bad;
+  }
+
+  // Past the largest size the routine runs with factor 1.
+  a->trans->SetLocalScale(Vec3(2.5f));
+  a->ChangeSize(2);
+  t.Seconds(0.5f);
+  EXPECT_NEAR(a->trans->localScale().x, 2.5f, 1e-4);
+  EXPECT_EQ(a->stat.hp, 150);
+}
+
+TEST_F(Humans, TheDragLockIsThePuppetsKinematicMode) {
+  HumanObjector* a = Spawn(0, 0, TeamName::red);
+  t.Frames(1);
+  a->LockDragToggle();
+  EXPECT_TRUE(a->IsLockDrag());
+  EXPECT_EQ(a->Puppet()->mode(), engine::PuppetMode::Kinematic);
+  // A routine that made the puppet active for a while gives the lock back.
+  a->Puppet()->SetMode(engine::PuppetMode::Active);
+  a->RestorePuppetMode();
+  EXPECT_EQ(a->Puppet()->mode(), engine::PuppetMode::Kinematic);
+  a->LockDragToggle();
+  EXPECT_FALSE(a->IsLockDrag());
+  a->RestorePuppetMode();
+  EXPECT_EQ(a->Puppet()->mode(), engine::PuppetMode::Active);
+}
+
+TEST_F(Humans, ARespawnAfterDeathOrAMidTurnRecallIsAFreshHuman) {
+  HumanObjector* a = Spawn(0, 0, TeamName::red);
+  t.Frames(1);
+  auto* skin = a->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
+  engine::Bounds bounds = skin->localBounds();
+  a->ChangeSize(1.5f);
+  t.Frames(3);  // recalled in the middle of growing...
+  a->Rotate(Vec3(-1, 0, 0));
+  t.Frames(2);  // ...and of turning
+  ASSERT_TRUE(a->isRotating);
+  a->Dead();
+  pool->ReCall(a->op.Get());
+  HumanObjector* b = Spawn(0, 4, TeamName::red);
+  ASSERT_EQ(a, b);
+  t.Frames(1);
+  EXPECT_FALSE(b->isDead);
+  EXPECT_FALSE(b->isRotating);
+  EXPECT_EQ(b->currentFace, 1);
+  EXPECT_NEAR(b->modelObj->transform().localEulerAngles().y, 0, 1e-3);
+  EXPECT_FALSE(b->OwnBody()->isKinematic());
+  EXPECT_EQ(b->Puppet()->state(), engine::PuppetState::Alive);
+  EXPECT_TRUE(b->Puppet()->gameObject()->activeSelf());
+  EXPECT_NEAR(b->trans->localScale().x, 1, 1e-4);
+  EXPECT_NEAR(b->Puppet()->transform().localScale().x, 1, 1e-4);
+  EXPECT_EQ(skin->localBounds().extents, bounds.extents);
+  EXPECT_EQ(b->currentHp, b->stat.hp);
+  // And it acts again.
+  b->Rotate(Vec3(-1, 0, 0));
+  EXPECT_TRUE(b->isRotating);
+}
