@@ -15,6 +15,7 @@
 #include "frame/SoundPrefab.h"
 #include "frame/UpdateController.h"
 #include "sandbox/CombatSystem/ActionControlSO.h"
+#include "sandbox/CombatSystem/ActionHolderSO.h"
 #include "sandbox/CombatSystem/ComboHit.h"
 #include "sandbox/GameData/ConfigSO.h"
 #include "sandbox/PoolTemplates.h"
@@ -46,6 +47,7 @@ void RegisterAll() {
   ActionControlSO::Register(assets);
   // Hits before what names them (attack routines, weapons).
   ComboHit::Register(assets);
+  ActionHolderSO::Register(assets);
   ConfigSO::Register(assets);
   PoolTemplates::Register(assets);
   RegisterSandboxTemplates();

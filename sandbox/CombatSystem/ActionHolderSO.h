@@ -9,6 +9,10 @@
 #include "engine/core/Object.h"
 #include "sandbox/CombatSystem/ActionSO.h"
 
+namespace engine {
+class AssetRegistry;
+class DataReader;
+}  // namespace engine
 class DynamicObject;
 class Objector;
 
@@ -35,4 +39,17 @@ class ActionHolderSO : public engine::DataAsset {
   virtual void ActionNoRange(DynamicObject* c);
   virtual void Action(DynamicObject* c);
   virtual void Cancel(DynamicObject* c);
+
+  // The fields every holder kind reads.
+  static void ReadBase(ActionHolderSO& h, const engine::DataReader& r);
+  // The holder kinds' and the routine kinds' type tags and readers.
+  static void Register(engine::AssetRegistry& registry);
+
+ protected:
+  // Whether the pick draws the chance roll for this first candidate among `count`.
+  virtual bool DrawsChance(const ActionSO& first, size_t count) const;
+  // The chosen routine among `list` (not empty): the first, unless the chance roll says otherwise.
+  ActionSO* Pick(const std::vector<ActionSO*>& list) const;
+  // Starts `a` on `c` with this holder's end step as its end callback.
+  void Run(ActionSO* a, DynamicObject* c);
 };
