@@ -152,11 +152,6 @@ void UIButtonOption::DeleteSelected() {
   engine::Transform* parent = ae->transform().parent();
   ObjectorParent* container = parent ? parent->gameObject()->GetComponent<ObjectorParent>() : nullptr;
   if (!container || !ObjectorPooling::instance) return;
-  Objector* o = container->objector();
-  bool brokenHuman = o && o->type == TypeObject::human && (o->isDead || o->isDisconnected);
-  if (brokenHuman)
-    ObjectorPooling::instance->Delete(container);
-  else
-    ObjectorPooling::instance->ReCall(container);
+  ObjectorPooling::instance->DeleteOrReCall(container);
   bar->Hide();
 }

@@ -109,6 +109,15 @@ void ObjectorPooling::Delete(ObjectorParent* container) {
   engine::Destroy(container->gameObject());
 }
 
+void ObjectorPooling::DeleteOrReCall(ObjectorParent* container) {
+  if (!container) return;
+  Objector* o = container->objector();
+  if (o && o->type == TypeObject::human && (o->isDead || o->isDisconnected))
+    Delete(container);
+  else
+    ReCall(container);
+}
+
 std::vector<ObjectorParent*> ObjectorPooling::Containers(TypeObject category) {
   std::vector<ObjectorParent*> out;
   auto c = pools.find(category);

@@ -36,6 +36,9 @@ class ObjectorPooling : public engine::Component {
   void ReCall(ObjectorParent* container);
   // Removes the container from the pool for good and destroys it; a second call does nothing.
   void Delete(ObjectorParent* container);
+  // What the delete buttons do: a dead or dismembered human cannot be put back together, so it
+  // is deleted; anything else is recalled.
+  void DeleteOrReCall(ObjectorParent* container);
 
   // Every container of the category the pool still has (group, index, creation order).
   std::vector<ObjectorParent*> Containers(TypeObject category);

@@ -17,6 +17,7 @@
 #include "UI/UIPlay.h"
 #include "sandbox/CameraController.h"
 #include "sandbox/CombatSystem/ActionEntity.h"
+#include "sandbox/CombatSystem/CharacterEffectHandler.h"
 #include "sandbox/GameController.h"
 #include "sandbox/GameData/SaveManager.h"
 #include "sandbox/ObjectorPooling.h"
@@ -88,8 +89,10 @@ void AddCharacterState(Json& item, DynamicObject& c, const std::vector<Objector*
     if (part->isDisconnect) lost.push_back(part->gameObject()->name);
   }
   item["burning"] = burning;
-  item["poisoned"] = false;
+  CharacterEffectHandler* effects = c.effectHandler.Get();
+  item["poisoned"] = effects && effects->IsPoisoned();
   item["lostParts"] = std::move(lost);
+  item["bloodStains"] = human ? human->BloodPainted() : 0;
 }
 
 }  // namespace

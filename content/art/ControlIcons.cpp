@@ -55,6 +55,22 @@ float Trash(float x, float y) {
   return U(U(can, Box(x, y, 0.5f, 0.76f, 0.32f, 0.04f, 0.02f)), Box(x, y, 0.5f, 0.83f, 0.09f, 0.05f, 0.02f));
 }
 
+// A fist seen from the front: four knuckles over a closed palm and a thumb across it.
+float Fist(float x, float y) {
+  float palm = Box(x, y, 0.5f, 0.42f, 0.24f, 0.2f, 0.08f);
+  float knuckles = 1e9f;
+  for (int i = 0; i < 4; ++i) knuckles = U(knuckles, Box(x, y, 0.32f + i * 0.12f, 0.66f, 0.055f, 0.1f, 0.05f));
+  float fist = U(palm, knuckles);
+  fist = Cut(fist, Segment(x, y, 0.3f, 0.52f, 0.62f, 0.52f, 0.02f));
+  return U(fist, Segment(x, y, 0.24f, 0.38f, 0.56f, 0.38f, 0.055f));
+}
+// The flag icon's pole and cloth, shared by the team icon and the team flags.
+float FlagPole(float x, float y) { return U(Box(x, y, 0.24f, 0.5f, 0.035f, 0.4f, 0.02f), Disc(x, y, 0.24f, 0.9f, 0.06f)); }
+float FlagCloth(float x, float y) {
+  float wave = 0.04f * std::sin((x - 0.26f) * 9.0f);
+  return Box(x, y - wave, 0.52f, 0.66f, 0.26f, 0.17f, 0.02f);
+}
+
 Shape ShapeOf(const std::string& n) {
   if (n == "Pause") return [](float x, float y) { return U(Box(x, y, 0.36f, 0.5f, 0.09f, 0.3f, 0.03f), Box(x, y, 0.64f, 0.5f, 0.09f, 0.3f, 0.03f)); };
   if (n == "Play") return [](float x, float y) { return Tri(x, y, 0.32f, 0.2f, 0.32f, 0.8f, 0.8f, 0.5f) - 0.02f; };
@@ -116,6 +132,72 @@ Shape ShapeOf(const std::string& n) {
     float bottom = U(Segment(x, y, 0.3f, 0.36f, 0.78f, 0.36f, 0.05f), Tri(x, y, 0.34f, 0.52f, 0.34f, 0.2f, 0.12f, 0.36f));
     return U(top, bottom);
   };
+  if (n == "Attack") return [](float x, float y) { return Fist(x, y); };
+  if (n == "AutoAttack") return [](float x, float y) {  // a fist inside a looping arrow
+    float loop = U(Arc(x, y, 0.5f, 0.5f, 0.38f, 0.045f, 0.5f, 5.6f), Tri(x, y, 0.78f, 0.52f, 0.98f, 0.52f, 0.88f, 0.3f));
+    return U(loop, Fist((x - 0.5f) / 0.55f + 0.5f, (y - 0.5f) / 0.55f + 0.5f) * 0.55f);
+  };
+  if (n == "Sit") return [](float x, float y) {  // a chair
+    float back = Box(x, y, 0.32f, 0.62f, 0.05f, 0.26f, 0.03f);
+    float seat = Box(x, y, 0.5f, 0.44f, 0.23f, 0.05f, 0.03f);
+    float legs = U(Box(x, y, 0.32f, 0.26f, 0.045f, 0.16f, 0.02f), Box(x, y, 0.68f, 0.26f, 0.045f, 0.16f, 0.02f));
+    return U(U(back, seat), legs);
+  };
+  if (n == "Dance") return [](float x, float y) {  // two beamed notes
+    float heads = U(Disc(x, y, 0.3f, 0.26f, 0.1f), Disc(x, y, 0.66f, 0.34f, 0.1f));
+    float stems = U(Segment(x, y, 0.38f, 0.27f, 0.38f, 0.78f, 0.035f), Segment(x, y, 0.74f, 0.35f, 0.74f, 0.86f, 0.035f));
+    float beams = U(Segment(x, y, 0.38f, 0.76f, 0.74f, 0.84f, 0.06f), Segment(x, y, 0.38f, 0.62f, 0.74f, 0.7f, 0.04f));
+    return U(U(heads, stems), beams);
+  };
+  if (n == "WalkStraight") return [](float x, float y) {  // an arrow on with speed lines behind
+    float arrow = U(Segment(x, y, 0.4f, 0.5f, 0.7f, 0.5f, 0.07f), Tri(x, y, 0.62f, 0.74f, 0.62f, 0.26f, 0.9f, 0.5f));
+    float lines = U(U(Segment(x, y, 0.12f, 0.68f, 0.3f, 0.68f, 0.035f), Segment(x, y, 0.06f, 0.5f, 0.3f, 0.5f, 0.035f)),
+                    Segment(x, y, 0.12f, 0.32f, 0.3f, 0.32f, 0.035f));
+    return U(arrow, lines);
+  };
+  if (n == "Team") return [](float x, float y) { return U(FlagPole(x, y), FlagCloth(x, y)); };
+  if (n == "LockCamera") return [](float x, float y) {  // a camera with a target mark over it
+    float cam = U(Box(x, y, 0.44f, 0.42f, 0.26f, 0.18f, 0.04f), Tri(x, y, 0.68f, 0.42f, 0.9f, 0.6f, 0.9f, 0.24f));
+    cam = Cut(cam, Disc(x, y, 0.4f, 0.42f, 0.08f));
+    return U(cam, U(Disc(x, y, 0.28f, 0.74f, 0.08f), Disc(x, y, 0.54f, 0.74f, 0.08f)));
+  };
+  if (n == "Claim") return [](float x, float y) {  // an open hand reaching down
+    float palm = Box(x, y, 0.5f, 0.6f, 0.2f, 0.16f, 0.06f);
+    float fingers = 1e9f;
+    for (int i = 0; i < 4; ++i) {
+      float fx = 0.35f + i * 0.1f;
+      fingers = U(fingers, Segment(x, y, fx, 0.5f, fx, 0.2f + (i == 0 || i == 3 ? 0.06f : 0.0f), 0.04f));
+    }
+    return U(U(palm, fingers), Segment(x, y, 0.28f, 0.62f, 0.16f, 0.42f, 0.045f));
+  };
+  if (n == "Shoot") return [](float x, float y) {  // a crosshair
+    float ring = Ring(x, y, 0.5f, 0.5f, 0.28f, 0.045f);
+    float ticks = U(U(Segment(x, y, 0.5f, 0.06f, 0.5f, 0.3f, 0.04f), Segment(x, y, 0.5f, 0.7f, 0.5f, 0.94f, 0.04f)),
+                    U(Segment(x, y, 0.06f, 0.5f, 0.3f, 0.5f, 0.04f), Segment(x, y, 0.7f, 0.5f, 0.94f, 0.5f, 0.04f)));
+    return U(U(ring, ticks), Disc(x, y, 0.5f, 0.5f, 0.06f));
+  };
+  if (n == "DropWeapon") return [](float x, float y) {  // an arrow down onto the ground
+    float arrow = U(Segment(x, y, 0.5f, 0.86f, 0.5f, 0.44f, 0.07f), Tri(x, y, 0.28f, 0.5f, 0.72f, 0.5f, 0.5f, 0.24f));
+    return U(arrow, Box(x, y, 0.5f, 0.12f, 0.34f, 0.04f, 0.02f));
+  };
+  if (n == "ActiveToggle") return [](float x, float y) {  // a power sign
+    return U(Arc(x, y, 0.5f, 0.46f, 0.3f, 0.055f, -0.9f, 4.04f), Segment(x, y, 0.5f, 0.5f, 0.5f, 0.88f, 0.055f));
+  };
+  if (n == "ActiveWeapon") return [](float x, float y) {  // a sword with a spark
+    float sword = U(Segment(x, y, 0.26f, 0.26f, 0.78f, 0.78f, 0.055f), Segment(x, y, 0.18f, 0.38f, 0.38f, 0.18f, 0.045f));
+    sword = U(sword, Segment(x, y, 0.12f, 0.12f, 0.26f, 0.26f, 0.05f));
+    float spark = U(Segment(x, y, 0.8f, 0.2f, 0.8f, 0.44f, 0.03f), Segment(x, y, 0.68f, 0.32f, 0.92f, 0.32f, 0.03f));
+    return U(sword, spark);
+  };
+  if (n == "AutoShooting") return [](float x, float y) {  // three rounds side by side
+    float d = 1e9f;
+    for (int i = 0; i < 3; ++i) {
+      float cx = 0.28f + i * 0.22f;
+      d = U(d, U(Box(x, y, cx, 0.36f, 0.075f, 0.2f, 0.02f), Disc(x, y, cx, 0.6f, 0.075f)));
+      d = Cut(d, Box(x, y, cx, 0.24f, 0.1f, 0.012f));
+    }
+    return d;
+  };
   if (n == "Close") return [](float x, float y) {
     return U(Segment(x, y, 0.25f, 0.25f, 0.75f, 0.75f, 0.07f), Segment(x, y, 0.75f, 0.25f, 0.25f, 0.75f, 0.07f));
   };
@@ -162,12 +244,43 @@ std::shared_ptr<Sprite> MakeColouredTile(const engine::Color& face, int size) {
   return sprite;
 }
 
+const std::vector<std::pair<const char*, uint32_t>>& TeamFlagColours() {
+  static const std::vector<std::pair<const char*, uint32_t>> teams = {
+      {"none", 0xd9dce1}, {"red", 0xe5484d}, {"yellow", 0xf5c542}, {"green", 0x46a758}, {"zombie", 0x7f8f6a}};
+  return teams;
+}
+
+std::shared_ptr<Sprite> MakeFlag(const engine::Color& cloth, int size) {
+  float s = static_cast<float>(size);
+  const engine::Color pole = engine::Math::ColorFromHex(0xc8ccd4);
+  return Paint(size, size, [&](float x, float y, float* c) {
+    float u = x / s, v = y / s;
+    float dCloth = FlagCloth(u, v) * s, dPole = FlagPole(u, v) * s;
+    float onCloth = Cover(dCloth), onPole = Cover(dPole);
+    // A darker rim and a fold shade, so a light flag still reads on a light tile.
+    float shade = (0.62f + 0.38f * Cover(dCloth + 3)) * (0.9f + 0.1f * std::cos((u - 0.26f) * 9.0f));
+    float a = onCloth + onPole * (1 - onCloth);
+    if (a <= 0) return;
+    for (int i = 0; i < 3; ++i) {
+      float clothC = cloth[i] * shade, poleC = pole[i];
+      c[i] = (clothC * onCloth + poleC * onPole * (1 - onCloth)) / std::max(a, 1e-3f);
+    }
+    c[3] = a;
+  }, "Flag");
+}
+
 void RegisterControlSprites() {
   auto& assets = engine::AssetRegistry::Current();
   for (const char* n : {"Pause", "Play", "Time", "BuilderMode", "DeleteAll", "DeleteOne", "Setting", "HideUI", "Tutorial",
-                        "CamFollow", "AttackAll", "Tool", "LockDrag", "Rotate", "Close"}) {
+                        "CamFollow", "AttackAll", "Tool", "LockDrag", "Rotate", "Close", "Attack", "AutoAttack", "Sit",
+                        "Dance", "WalkStraight", "Team", "LockCamera", "Claim", "Shoot", "DropWeapon", "ActiveToggle",
+                        "ActiveWeapon", "AutoShooting"}) {
     std::string name = n;
     assets.RegisterObject("Sprites/Icons/" + name, [name] { return MakeIcon(name); });
+  }
+  for (auto& [team, colour] : TeamFlagColours()) {
+    engine::Color c = engine::Math::ColorFromHex(colour);
+    assets.RegisterObject(std::string("Sprites/Flags/") + team, [c] { return MakeFlag(c); });
   }
   assets.RegisterObject("Sprites/Control/Off", [] { return MakeColouredTile(engine::Math::ColorFromHex(0x3a4150), 150); });
   assets.RegisterObject("Sprites/Control/On", [] { return MakeColouredTile(engine::Math::ColorFromHex(0xf0a030), 150); });

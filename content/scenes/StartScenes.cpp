@@ -1,6 +1,7 @@
 // The scenes of the application frame: the bootstrap scene (first of the build), the loading
 // scene with the services that live for the whole run, and the home scene (built in its own
 // file).
+#include "content/art/ControlIcons.h"
 #include "content/scenes/HomeScene.h"
 #include "content/scenes/PlayLayers.h"
 #include "content/scenes/SandboxServices.h"
@@ -95,6 +96,8 @@ void BuildSandboxServices() {
   auto* controller = SceneObject::Create("GameController")->AddComponent<GameController>();
   controller->config = config;
   controller->outlineMatTemp = Resources::Load<Material>("Materials/Outline_NormalMesh");
+  for (auto& [team, colour] : art::TeamFlagColours())
+    controller->flags.push_back(Resources::Load<Sprite>(std::string("Sprites/Flags/") + team));
   // Characters are found by their own collider; their ragdoll bones are the body parts.
   controller->targetLayer = 1 << layers::kCharacter;
   controller->bodyPartLayer = 1 << layers::kBodypart;

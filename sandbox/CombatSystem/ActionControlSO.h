@@ -54,4 +54,12 @@ class ActionControlSO : public engine::DataAsset {
   static void ReadBase(ActionControlSO& a, const engine::DataReader& r);
   // Every action's type tag and reader.
   static void Register(engine::AssetRegistry& registry);
+
+ protected:
+  // The component of kind T on the object, if the object has one.
+  template <class T> static T* Find(engine::SceneObject* go) { return go ? go->GetComponent<T>() : nullptr; }
+  // An exclusive action switches the selected object's other actions off before it runs.
+  void DeactiveOthers();
+  // Refreshes this action's button when `go` is the selected object.
+  void CheckAction(engine::SceneObject* go);
 };

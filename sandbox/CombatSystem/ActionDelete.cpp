@@ -8,7 +8,7 @@ void ActionDelete::Action(engine::SceneObject* go, std::function<void()> callbac
   engine::Transform* parent = go ? go->transform().parent() : nullptr;
   ObjectorParent* container = parent ? parent->gameObject()->GetComponent<ObjectorParent>() : nullptr;
   if (!container || !ObjectorPooling::instance) return;
-  ObjectorPooling::instance->ReCall(container);
+  ObjectorPooling::instance->DeleteOrReCall(container);
   if (callback) callback();
   if (UIControlAction::instance) UIControlAction::instance->Hide();
 }

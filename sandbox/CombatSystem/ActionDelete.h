@@ -1,5 +1,5 @@
 #pragma once
-// Sends the object back to its pool and closes the control bar.
+// Takes the object out of play by the delete buttons' rule and closes the control bar.
 #include "sandbox/CombatSystem/ActionControlSO.h"
 
 class ActionDelete : public ActionControlSO {

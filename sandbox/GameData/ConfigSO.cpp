@@ -132,6 +132,24 @@ template <class T> void RegisterPlain(engine::AssetRegistry& registry, const std
   registry.RegisterEntryType<ItemData, T>(tag, [](T& d, const DataReader& r) { ReadItem(d, r); });
 }
 
+// Every field may be left out: an entry then keeps the defaults a new weapon gets.
+void ReadWeapon(WeaponData& d, const DataReader& r) {
+  ReadItem(d, r);
+  d.isLeftHand = r.Get<bool>("isLeftHand", d.isLeftHand);
+  d.equipPosition = r.Get<int>("equipPosition", d.equipPosition);
+  d.projectileId = r.Get<int>("projectileId", d.projectileId);
+  d.range = r.Get<float>("range", d.range);
+  d.forceThreshHold = r.Get<float>("forceThreshHold", d.forceThreshHold);
+  d.attackInterval = r.Get<float>("attackInterval", d.attackInterval);
+  d.hit = r.OptionalRef<ComboHit>("hit");
+  d.attackName = r.Get<std::string>("attackName", d.attackName);
+  d.attackTime = r.Get<float>("attackTime", d.attackTime);
+  d.attackClip = r.OptionalRef<engine::AudioClip>("attackClip");
+  d.forcePushForce = r.Get<float>("forcePushForce", d.forcePushForce);
+  d.claimedPosition = r.Get<engine::Vec3>("claimedPosition", d.claimedPosition);
+  d.claimedRotation = r.Get<engine::Vec3>("claimedRotation", d.claimedRotation);
+}
+
 MapData ReadMap(const DataReader& r, int position) {
   MapData m;
   m.id = r.Get<int>("id", position);
@@ -194,7 +212,7 @@ void ConfigSO::Register(engine::AssetRegistry& registry) {
   RegisterPlain<ObjectData>(registry, "ObjectData");
   RegisterPlain<MechanicData>(registry, "MechanicData");
   RegisterPlain<ToolData>(registry, "ToolData");
-  RegisterPlain<WeaponData>(registry, "WeaponData");
+  registry.RegisterEntryType<ItemData, WeaponData>("WeaponData", ReadWeapon);
   RegisterPlain<ExplosiveData>(registry, "ExplosiveData");
   RegisterPlain<ExplosiveTimerData>(registry, "ExplosiveTimerData");
   RegisterPlain<SyringerData>(registry, "SyringerData");

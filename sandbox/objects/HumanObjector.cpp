@@ -100,6 +100,7 @@ BodyPartInf* HumanObjector::AddBodyPart(engine::SceneObject& part) { return part
 void HumanObjector::SetUp(ItemData* item) {
   CaptureTemplate();
   growing_ = false;
+  bloodPainted_ = 0;
   DynamicObject::SetUp(item);
   engine::Puppet* p = Puppet();
   if (p) {
@@ -197,7 +198,10 @@ void HumanObjector::ApplyDamage(int32_t damage, const Vec3& hitPosition) {
 }
 
 void HumanObjector::Decal(const Vec3& hitPosition, float size) {
-  if (BloodDecal* blood = Blood()) blood->AddBloodDecal(hitPosition, Vec3(0, 1, 0), size);
+  BloodDecal* blood = Blood();
+  if (!blood) return;
+  if (blood->IsArmed()) ++bloodPainted_;
+  blood->AddBloodDecal(hitPosition, Vec3(0, 1, 0), size);
 }
 
 void HumanObjector::Decal(const Vec3& hitPosition, const Vec3&, float) {
@@ -246,11 +250,9 @@ void HumanObjector::OnFall() {
 
 // --- Drag lock ---
 
-bool HumanObjector::IsLockDrag() const {
-  auto* self = const_cast<HumanObjector*>(this);
-  engine::Puppet* p = self->Puppet();
-  return p ? p->mode() == PuppetMode::Kinematic : isLockDrag;
-}
+// The lock itself, not the puppet's mode of the moment: a special attack makes the puppet
+// kinematic for a while, and must find out afterwards whether to leave it so.
+bool HumanObjector::IsLockDrag() const { return isLockDrag; }
 
 void HumanObjector::SetIsLockDrag(bool locked) {
   isLockDrag = locked;

@@ -63,6 +63,8 @@ class HumanObjector : public DynamicObject, public IDecalable {
   // The puppet's mode as the drag lock wants it: kinematic while locked, else active (for
   // routines that change the mode for a while).
   void RestorePuppetMode();
+  // Blood stains painted on the skin in this life (for the state dump).
+  int BloodPainted() const { return bloodPainted_; }
 
  protected:
   // Drag handlers, parts (real ones, or inert ones for `realParts` false), tags, joints, the
@@ -86,4 +88,5 @@ class HumanObjector : public DynamicObject, public IDecalable {
     float factor = 1;
   } growth_;
   bool growing_ = false;
+  int bloodPainted_ = 0;
 };

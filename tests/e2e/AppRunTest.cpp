@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -263,4 +264,32 @@ TEST_F(AppRun, TheMainRoadFromHomeToAPileAndBackKeepsTheUnlock) {
   EXPECT_EQ(restarted["scene"], "HomeScene");
   EXPECT_TRUE(restarted["userData"]["maps"][1]["unlocked"].get<bool>()) << "the unlock survived a restart";
   EXPECT_FALSE(restarted["userData"]["maps"][2]["unlocked"].get<bool>());
+}
+
+// A red and a green fighter spawned about 3 m apart on "Map 0" with attack-all on find each
+// other and fight it out within a minute of game time.
+TEST_F(AppRun, TwoFightersOfRivalTeamsFightUntilOneIsDead) {
+  const fs::path data = dir.path() / "data";
+  Json fight = Dump("fight.json", {"--test-build", "--script", Script("fight.json")});
+  ASSERT_TRUE(fight.is_object());
+  EXPECT_EQ(fight["scene"], "Map 0");
+  ASSERT_EQ(fight["sandbox"].size(), 2u);
+  const Json& red = fight["sandbox"][0];
+  const Json& green = fight["sandbox"][1];
+  EXPECT_EQ(red["team"], "red");
+  EXPECT_EQ(green["team"], "green");
+  for (const Json& c : fight["sandbox"]) EXPECT_EQ(c["class"], "HumanObjector");
+  EXPECT_NE(red["dead"].get<bool>(), green["dead"].get<bool>()) << "one of the two is dead";
+  const Json& winner = red["dead"].get<bool>() ? green : red;
+  const Json& loser = red["dead"].get<bool>() ? red : green;
+  EXPECT_LT(winner["hp"].get<int>(), winner["maxHp"].get<int>()) << "the survivor was hurt";
+  EXPECT_LT(loser["hp"].get<int>(), 0);
+  EXPECT_TRUE(loser["kinematic"].get<bool>()) << "a dead human's own body is held still";
+  EXPECT_GT(red["bloodStains"].get<int>() + green["bloodStains"].get<int>(), 0) << "blood was painted";
+  auto spawns = AnalyticsEvents(data, "spawn");
+  ASSERT_EQ(spawns.size(), 2u);
+  EXPECT_EQ(spawns[0]["parameters"]["position"], "human_red_0");
+  EXPECT_EQ(spawns[1]["parameters"]["position"], "human_green_0");
+  double gap = green["position"][0].get<double>() - red["position"][0].get<double>();
+  EXPECT_LT(std::abs(gap), 3.5) << "they met";
 }

@@ -8,10 +8,12 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "frame/SoundManager.h"
+#include "sandbox/CombatSystem/ComboHit.h"
 #include "sandbox/GameData/BuilderData.h"
 #include "sandbox/GameData/ConfigSO.h"
 #include "sandbox/GameData/ObjectData.h"
 #include "sandbox/GameData/UserData.h"
+#include "sandbox/GameData/WeaponData.h"
 #include "sandbox/PoolTemplates.h"
 #include "sandbox/SandboxFixture.h"
 #include "support/TestRuntime.h"
@@ -166,6 +168,64 @@ TEST_F(CatalogueFiles, BadEntriesAreReportedByName) {
     EXPECT_NE(problems[0].find("config"), std::string::npos) << "names the file: " << problems[0];
   }
   EXPECT_TRUE(Load(R"({"$type": "BuilderData", "title": "Crate", "type": "builder", "stat": {"hp": 0}})").empty());
+}
+
+TEST_F(CatalogueFiles, WeaponEntriesReadTheirFieldsKeepDefaultsAndNameBadOnes) {
+  // The loaded catalogue, kept alive while its entry is read.
+  std::shared_ptr<ConfigSO> config;
+  auto weapon = [&](const std::string& extra) -> WeaponData* {
+    EXPECT_TRUE(Load(R"({"$type": "WeaponData", "title": "Sword", "type": "melee")" + extra + "}").empty()) << extra;
+    config = engine::AssetRegistry::Current().Load<ConfigSO>("config");
+    return config ? dynamic_cast<WeaponData*>(config->GetItem(TypeObject::builder, "objects", 0)) : nullptr;
+  };
+  ComboHit::Register(engine::AssetRegistry::Current());
+  Write("Strong", R"({"$type": "ComboHit", "damage": 150})");
+  WeaponData* bare = weapon("");
+  ASSERT_NE(bare, nullptr);
+  EXPECT_FALSE(bare->isLeftHand);
+  EXPECT_EQ(bare->range, 2);
+  EXPECT_EQ(bare->forceThreshHold, 5);
+  EXPECT_FLOAT_EQ(bare->attackInterval, 0.4f);
+  EXPECT_FLOAT_EQ(bare->attackTime, 0.4f);
+  EXPECT_EQ(bare->hit, nullptr);
+  EXPECT_EQ(bare->attackClip, nullptr);
+
+  WeaponData* full = weapon(R"(, "isLeftHand": true, "equipPosition": 2, "projectileId": 3, "range": 1.5,
+      "forceThreshHold": 7, "attackInterval": 0.2, "attackName": "Swing", "attackTime": 0.6, "forcePushForce": 4,
+      "claimedPosition": [0.1, 0.2, 0], "claimedRotation": [0, 0, 90],
+      "hit": "Strong")");
+  ASSERT_NE(full, nullptr);
+  EXPECT_TRUE(full->isLeftHand);
+  EXPECT_EQ(full->equipPosition, 2);
+  EXPECT_EQ(full->projectileId, 3);
+  EXPECT_FLOAT_EQ(full->range, 1.5f);
+  EXPECT_FLOAT_EQ(full->forceThreshHold, 7);
+  EXPECT_FLOAT_EQ(full->attackInterval, 0.2f);
+  EXPECT_EQ(full->attackName, "Swing");
+  EXPECT_FLOAT_EQ(full->attackTime, 0.6f);
+  EXPECT_FLOAT_EQ(full->forcePushForce, 4);
+  EXPECT_EQ(full->claimedPosition, engine::Vec3(0.1f, 0.2f, 0));
+  EXPECT_EQ(full->claimedRotation, engine::Vec3(0, 0, 90));
+  ASSERT_NE(full->hit, nullptr);
+  EXPECT_EQ(full->hit->damage, 150);
+
+  struct Case {
+    const char* extra;
+    const char* fragment;
+  } cases[] = {
+      {R"(, "range": "far")", "objects[0].range"},
+      {R"(, "isLeftHand": 1)", "objects[0].isLeftHand"},
+      {R"(, "claimedRotation": [0, 90])", "objects[0].claimedRotation"},
+      {R"(, "hit": "Hits/Nowhere")", "objects[0].hit"},
+      {R"(, "hit": {"damage": 150})", "objects[0].hit"},
+      {R"(, "attackClip": "Audio/nothing-here")", "objects[0].attackClip"},
+  };
+  for (auto& c : cases) {
+    auto problems = Load(R"({"$type": "WeaponData", "title": "Sword", "type": "melee")" + std::string(c.extra) + "}");
+    ASSERT_FALSE(problems.empty()) << c.extra;
+    EXPECT_NE(problems[0].find(c.fragment), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("config"), std::string::npos) << "names the file: " << problems[0];
+  }
 }
 
 TEST_F(CatalogueFiles, EveryCatalogueItemNeedsAPlaceAmongTheTemplates) {

@@ -1,0 +1,65 @@
+#include "sandbox/items/Weapon.h"
+
+#include "engine/core/SceneObject.h"
+#include "sandbox/objects/DynamicObject.h"
+#include "sandbox/objects/ObjectorParent.h"
+
+int32_t Weapon::TotalDmg() const { return weaponData ? weaponData->stat.atk : 0; }
+
+void Weapon::SetUp(ItemData* item) {
+  Objector::SetUp(item);
+  weaponData = dynamic_cast<WeaponData*>(item);
+}
+
+void Weapon::Attack() {
+  if (!weaponData || !weaponData->attackClip) return;
+  if (SoundHandler* sound = CacheSoundHanler()) sound->PlaySFX(weaponData->attackClip, 0.8f);
+}
+
+// Weapons take no damage from hits.
+void Weapon::ApplyDamage(int32_t, const engine::Vec3&) {}
+
+void Weapon::Rotate(const engine::Vec3& direction) {
+  currentFace = direction.x > 0 ? 1 : -1;
+  transform().SetLocalEulerAngles(currentFace == 1 ? engine::Vec3(0) : engine::Vec3(0, 180, 0));
+}
+
+void Weapon::OnClaimed(DynamicObject* holder) {
+  rb = GetComponent<engine::RigidBody>();
+  owner = holder;
+  if (rb) {
+    rb->SetVelocity(engine::Vec3(0));
+    rb->SetAngularVelocity(engine::Vec3(0));
+  }
+  ActiveCollision(false);
+  if (rb) rb->SetKinematic(true);
+  engine::Transform* hand = nullptr;
+  if (holder) hand = weaponData && weaponData->isLeftHand ? holder->leftHandTrans.Get() : holder->handTrans.Get();
+  if (hand) transform().SetParent(hand);
+  if (weaponData) {
+    transform().SetLocalPosition(weaponData->claimedPosition);
+    transform().SetLocalEulerAngles(weaponData->claimedRotation);
+  }
+  isUsing = true;
+  isAutoShooting = false;
+}
+
+// Back under its own spawn container rather than the scene root: the pool recalls, deletes and
+// clears the map by container, and a weapon left outside it would outlive them.
+void Weapon::OnDropped() {
+  engine::Transform* home = op ? &op->transform() : nullptr;
+  transform().SetParent(home, true);
+  ActiveCollision(true);
+  if (rb) rb->SetKinematic(false);
+  isUsing = false;
+  owner = nullptr;
+}
+
+std::string Weapon::attackName() const { return weaponData ? weaponData->attackName : std::string(); }
+
+void Weapon::ActiveCollision(bool enabled) {
+  for (auto& c : cols)
+    if (c) c->SetEnabled(enabled);
+}
+
+void Weapon::Start() { rb = GetComponent<engine::RigidBody>(); }
