@@ -2,17 +2,24 @@
 
 #include <algorithm>
 
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
 #include "frame/EffectPooling.h"
+#include "frame/GameUtility.h"
 #include "sandbox/CombatSystem/CharacterAttackHandler.h"
 #include "sandbox/CombatSystem/CharacterExtension.h"
 #include "sandbox/CombatSystem/ComboHit.h"
+#include "sandbox/objects/IBody.h"
+#include "sandbox/objects/Objector.h"
 
 namespace BodyContact {
 
-float Speed(const engine::Collision& collision) { return glm::length(collision.relativeVelocity); }
-
-engine::Vec3 Point(const engine::Collision& collision, const engine::Vec3& fallback) {
-  return collision.contacts.empty() ? fallback : collision.contacts.front().point;
+Touch Read(const engine::Collision& collision, const engine::Vec3& fallback) {
+  Touch t;
+  t.other = collision.collider ? collision.collider->gameObject() : nullptr;
+  t.speed = glm::length(collision.relativeVelocity);
+  t.point = collision.contacts.empty() ? fallback : collision.contacts.front().point;
+  return t;
 }
 
 void PlainAttack(Objector* attacker, Objector* target, engine::SceneObject* affected, const engine::Vec3& p) {
@@ -21,6 +28,20 @@ void PlainAttack(Objector* attacker, Objector* target, engine::SceneObject* affe
   if (!handler) return;
   static const ComboHit kPlain = ComboHit::Plain();
   handler->Attack(target, affected, p, &kPlain, AttackElement::none, 0);
+}
+
+bool Exchange(Objector* owner, engine::SceneObject* self, IBody* body, engine::SceneObject* other, float speed,
+              const engine::Vec3& p) {
+  Objector* bodyOwner = body->GetObjector();
+  if (!bodyOwner) return false;
+  if (body->CanTakeDmg() && bodyOwner->IsAttacking()) speed += 400;
+  if (other->name == "BoundingBox") {
+    PlainAttack(owner, bodyOwner, body->PartObject(), p);
+    return true;
+  }
+  if (speed <= GameUtility::forceThreshHold) return false;
+  PlainAttack(bodyOwner, owner, self, p);
+  return true;
 }
 
 void PlayEffect(EffectName name, const engine::Vec3& p) {

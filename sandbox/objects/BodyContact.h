@@ -10,18 +10,28 @@
 namespace engine {
 class SceneObject;
 }
+class IBody;
 class IStabber;
 class Objector;
 
 namespace BodyContact {
 
-// Length of the relative velocity.
-float Speed(const engine::Collision& collision);
-// The first contact point, else `fallback`.
-engine::Vec3 Point(const engine::Collision& collision, const engine::Vec3& fallback);
+// A contact as the part rules read it: the other side's object (null without a collider), the
+// length of the relative velocity, and the first contact point (else `fallback`).
+struct Touch {
+  engine::SceneObject* other = nullptr;
+  float speed = 0;
+  engine::Vec3 point{0};
+};
+Touch Read(const engine::Collision& collision, const engine::Vec3& fallback);
 // `attacker` deals its attack value to `target` through its attack handler, naming `affected`
 // as the struck part: a 100% hit without status effects, no element, no bonus.
 void PlainAttack(Objector* attacker, Objector* target, engine::SceneObject* affected, const engine::Vec3& p);
+// Two characters' parts touch: touching the other's bounding box is this owner's hit, a contact
+// faster than the threshold (a striking limb of an attacker counts 400 more) is the other's hit
+// on this part. False when it is neither.
+bool Exchange(Objector* owner, engine::SceneObject* self, IBody* body, engine::SceneObject* other, float speed,
+              const engine::Vec3& p);
 // A pooled effect at `p`, when the scene has an effect pool.
 void PlayEffect(EffectName name, const engine::Vec3& p);
 

@@ -117,12 +117,9 @@ void BodyPart::OnDisable() {
 // --- Contacts ------------------------------------------------------------------------------------
 
 void BodyPart::OnCollisionEnter(const engine::Collision& collision) {
-  engine::Collider* other = collision.collider;
-  if (!other) return;
-  engine::SceneObject* otherObj = other->gameObject();
+  const auto [otherObj, a, p] = BodyContact::Read(collision, transform().position());
+  if (!otherObj) return;
   Objector* owner = objector.Get();
-  float a = BodyContact::Speed(collision);
-  const Vec3 p = BodyContact::Point(collision, transform().position());
   const bool inert = !canGetDamge || !owner || owner->isDead;
 
   if (otherObj->CompareTag(GameUtility::BODYPART_TAG)) {
@@ -135,14 +132,7 @@ void BodyPart::OnCollisionEnter(const engine::Collision& collision) {
       if (bodyOwner && a > 2 * GameUtility::minForceSound) Thud(owner, 0.6f);
       return;
     }
-    if (!bodyOwner) return;
-    if (body->CanTakeDmg() && bodyOwner->IsAttacking()) a += 400;
-    if (otherObj->name == "BoundingBox")
-      BodyContact::PlainAttack(owner, bodyOwner, body->PartObject(), p);
-    else if (a > GameUtility::forceThreshHold)
-      BodyContact::PlainAttack(bodyOwner, owner, gameObject(), p);
-    else
-      return;
+    if (!BodyContact::Exchange(owner, gameObject(), body, otherObj, a, p)) return;
   } else {
     if (inert) {
       if (a > GameUtility::minForceSound) Thud(owner, 0.8f);

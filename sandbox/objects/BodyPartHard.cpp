@@ -20,24 +20,13 @@ std::vector<engine::Ref<engine::Collider>>* BodyPartHard::GetListCols() {
 }
 
 void BodyPartHard::OnCollisionEnter(const engine::Collision& collision) {
-  engine::Collider* other = collision.collider;
-  if (!other) return;
-  engine::SceneObject* otherObj = other->gameObject();
+  const auto [otherObj, a, p] = BodyContact::Read(collision, transform().position());
+  if (!otherObj) return;
   Objector* owner = objector.Get();
-  float a = BodyContact::Speed(collision);
-  const engine::Vec3 p = BodyContact::Point(collision, transform().position());
   if (otherObj->CompareTag(GameUtility::BODYPART_TAG)) {
     BodyPartInf* part = otherObj->GetComponent<BodyPartInf>();
     if (!part) return;
-    Objector* partOwner = part->GetObjector();
-    if (!partOwner || partOwner == owner) return;
-    if (part->CanTakeDmg() && partOwner->IsAttacking()) a += 400;
-    if (otherObj->name == "BoundingBox")
-      BodyContact::PlainAttack(owner, partOwner, otherObj, p);
-    else if (a > GameUtility::forceThreshHold)
-      BodyContact::PlainAttack(partOwner, owner, gameObject(), p);
-    else
-      return;
+    if (part->GetObjector() == owner || !BodyContact::Exchange(owner, gameObject(), part, otherObj, a, p)) return;
   } else {
     if (!owner || a <= GameUtility::forceThreshHold / 3) return;
     owner->ApplyDamage(static_cast<int>(a / GameUtility::forceThreshHold * 10), p);

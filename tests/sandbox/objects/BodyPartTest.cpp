@@ -21,9 +21,12 @@
 #include "sandbox/GameController.h"
 #include "sandbox/IDragable.h"
 #include "sandbox/PlayController.h"
+#include "sandbox/GameData/WeaponData.h"
+#include "sandbox/items/Weapon.h"
 #include "sandbox/objects/BodyPart.h"
 #include "sandbox/objects/BodyPartHard.h"
 #include "sandbox/objects/CharacterAnimator.h"
+#include "sandbox/objects/DynamicObject.h"
 #include "sandbox/objects/IStabber.h"
 #include "sandbox/objects/RagdollSupport.h"
 #include "sandbox/objects/IDecalable.h"
@@ -86,14 +89,17 @@ struct FakeDrag : engine::Component, IDragable {
 // A ragdoll with body parts set up as a template would, its owner and its bounding box.
 struct Character {
   content::HumanoidRig rig;
-  FakeOwner* owner = nullptr;
+  FakeOwner* owner = nullptr;      // the stand-in owner...
+  DynamicObject* living = nullptr;  // ...or a real character
+  Objector* holder = nullptr;
   std::map<std::string, BodyPart*> parts;
   engine::Collider* boundingBox = nullptr;
 
-  Character(const Vec3& at, bool muscles) {
+  Character(const Vec3& at, bool muscles, bool real = false) {
     rig = content::HumanoidRagdoll::Build(nullptr, at, {}, muscles);
-    owner = rig.root->AddComponent<FakeOwner>();
-    owner->stat.hp = 100;
+    if (real) holder = living = rig.root->AddComponent<DynamicObject>();
+    else holder = owner = rig.root->AddComponent<FakeOwner>();
+    holder->stat.hp = 100;
     rig.root->AddComponent<engine::AudioSource>()->playOnAwake = false;
     rig.root->AddComponent<SoundHandler>();
     for (engine::RigidBody* rb : rig.bodies) Add(rb->gameObject());
@@ -104,7 +110,7 @@ struct Character {
   }
   void Add(engine::SceneObject* o) {
     auto* part = o->AddComponent<BodyPart>();
-    part->SetUp(owner);
+    part->SetUp(holder);
     parts[o->name] = part;
   }
   BodyPart* operator[](const std::string& name) { return parts.at(name); }
@@ -154,6 +160,8 @@ struct Bodies : testing::Test {
 
 TEST_F(Bodies, ContactDamageTable) {
   Character me({0, 0, 0}, false), them({3, 0, 0}, false);
+  me.owner->stat.atk = 7;
+  them.owner->stat.atk = 11;
   t.Frames(1);
   ASSERT_TRUE(SoundManager::Instance());
   // Stands in for the struck character: the effect of an attack reaching the other side.
@@ -173,6 +181,7 @@ TEST_F(Bodies, ContactDamageTable) {
     std::optional<int> damage;  // the owner's own damage
     bool hit;
     std::vector<float> thuds;
+    std::optional<int> dealt = {};  // the damage this owner deals the other
   };
   const Row rows[] = {
       {"floor at 15", "Root_M", floor, floorDecal, 15, false, false, {}, false, {}},
@@ -185,10 +194,10 @@ TEST_F(Bodies, ContactDamageTable) {
       {"dead, floor at 3", "Root_M", floor, floorDecal, 3, false, true, {}, false, {0.8f}},
       {"dead, floor at 2", "Root_M", floor, floorDecal, 2, false, true, {}, false, {}},
       {"part vs part at 45", "Root_M", them.Col("Spine2_M"), struck, 45, false, false, {}, false, {}},
-      {"part vs part at 46", "Root_M", them.Col("Spine2_M"), struck, 46, false, false, {}, true, {}},
+      {"part vs part at 46", "Root_M", them.Col("Spine2_M"), struck, 46, false, false, 11, true, {}},
       {"an idle wrist", "Root_M", them.Col("Wrist_L"), struckWrist, 10, false, false, {}, false, {}},
-      {"a striking wrist", "Root_M", them.Col("Wrist_L"), struckWrist, 10, true, false, {}, true, {}},
-      {"their bounding box", "Head_M", them.boundingBox, struckBox, 1, false, false, {}, true, {}},
+      {"a striking wrist", "Root_M", them.Col("Wrist_L"), struckWrist, 10, true, false, 11, true, {}},
+      {"their bounding box", "Head_M", them.boundingBox, struckBox, 1, false, false, {}, true, {}, 7},
       {"dead, part at 5", "Root_M", them.Col("Spine2_M"), struck, 5, false, true, {}, false, {0.6f}},
       {"dead, part at 4", "Root_M", them.Col("Spine2_M"), struck, 4, false, true, {}, false, {}},
       // The thud ends the contact of a dead owner, also against a bounding box or a strike.
@@ -202,6 +211,7 @@ TEST_F(Bodies, ContactDamageTable) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     me.owner->damage.clear();
+    them.owner->damage.clear();
     me.owner->isDead = row.ownerDead;
     them.owner->attacking = row.otherAttacking;
     me.owner->attacking = row.otherAttacking;
@@ -214,6 +224,12 @@ TEST_F(Bodies, ContactDamageTable) {
       EXPECT_EQ(me.owner->hitPoints[0], Vec3(0.5f, 0.1f, 0));
     } else {
       EXPECT_TRUE(me.owner->damage.empty());
+    }
+    if (row.dealt) {
+      ASSERT_EQ(them.owner->damage.size(), 1u);
+      EXPECT_EQ(them.owner->damage[0], *row.dealt);
+    } else {
+      EXPECT_TRUE(them.owner->damage.empty());
     }
     // The part itself takes the same damage when it keeps its limb's hit points.
     EXPECT_EQ(me[row.part]->hp, hp - (row.damage && me[row.part]->canDisconnect ? *row.damage : 0));
@@ -284,6 +300,34 @@ TEST_F(Bodies, LosingTheHeadKills) {
   EXPECT_EQ(c.owner->disconnects, 1);
   EXPECT_EQ(c.owner->deaths, 1);
   EXPECT_TRUE(c["Head_M"]->isDisconnect);
+}
+
+TEST_F(Bodies, LosingAShoulderDropsOnlyThatHandsWeapon) {
+  for (bool leftHanded : {false, true})
+    for (const char* shoulder : {"Shoulder_L", "Shoulder_R"}) {
+      SCOPED_TRACE(testing::Message() << shoulder << (leftHanded ? ", left-handed weapon" : ", right-handed weapon"));
+      Character c({0, 0, 0}, false, true);
+      WeaponData data;
+      data.isLeftHand = leftHanded;
+      auto* weapon = engine::SceneObject::Create("Knife")->AddComponent<Weapon>();
+      weapon->weaponData = &data;
+      c.living->weapon = weapon;
+      t.Frames(1);
+      c[shoulder]->DisconnectPart();
+      bool sameHand = leftHanded == (std::string(shoulder) == "Shoulder_L");
+      EXPECT_EQ(c.living->GetWeapon() == nullptr, sameHand);
+      c.rig.root->SetActive(false);
+    }
+}
+
+TEST_F(Bodies, TheThirdLostLimbKills) {
+  Character c({0, 0, 0}, false, true);
+  t.Frames(1);
+  c["Hip_L"]->OnGetDmg(41);
+  c["Knee_R"]->OnGetDmg(41);
+  EXPECT_FALSE(c.living->isDead);
+  c["Wrist_L"]->OnGetDmg(41);
+  EXPECT_TRUE(c.living->isDead);
 }
 
 TEST_F(Bodies, SetUpByBoneName) {
@@ -417,8 +461,10 @@ TEST_F(Bodies, HardPartsDamageOnlyTheirOwner) {
   EXPECT_EQ(owner->damage, std::vector<int>({20}));
   EXPECT_EQ(floorDecal->count, 0);
   EXPECT_TRUE(Thuds().empty());
+  them.owner->stat.atk = 11;
   hit(them.Col("Spine2_M"), 45);
   hit(them.Col("Spine2_M"), 46);
+  EXPECT_EQ(owner->damage, std::vector<int>({20, 11})) << "the other character's hit lands on this owner";
   EXPECT_EQ(struck->count, 0) << "no splashes from hard parts";
   EXPECT_EQ(hard->GetRigidbody(), hardObj->GetComponent<engine::RigidBody>());
   EXPECT_EQ(hard->GetListCols(), &owner->colliders);
