@@ -114,7 +114,9 @@ void Objector::ShowHit(int32_t damage, const Vec3& at, bool isCrit) {
   // Only bodies bleed; a struck crate or weapon shows the sparks of whatever struck it.
   if (type == TypeObject::human)
     if (EffectPooling* effects = EffectPooling::instance.Get()) {
-      effects->Get(EffectName::BloodDirect)->Active(at);
+      // Sprayed upward and out of the body, so the side view sees it.
+      effects->Get(EffectName::BloodDirect)->Active(at, Vec3(0, 1, -0.4f));
+      if (weight >= 0.5f) effects->Get(EffectName::BloodExplode)->Active(at);
       int ground = engine::LayerMask::NameToLayer("Ground");
       engine::RaycastHit below;
       engine::QueryFilter filter;
