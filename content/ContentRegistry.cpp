@@ -15,8 +15,8 @@
 #include "frame/SoundPrefab.h"
 #include "frame/UpdateController.h"
 #include "sandbox/CombatSystem/ActionControlSO.h"
-#include "sandbox/CombatSystem/ComboHit.h"
 #include "sandbox/CombatSystem/ActionHolderSO.h"
+#include "sandbox/CombatSystem/ComboHit.h"
 #include "sandbox/GameData/ConfigSO.h"
 #include "sandbox/PoolTemplates.h"
 

@@ -16,33 +16,6 @@
 #include "sandbox/items/Weapon.h"
 #include "sandbox/objects/DynamicObject.h"
 
-namespace {
-
-// An inline hit record of a routine file: { "damage": 100, "listEffects": [ ... ] }.
-ComboHit ReadHit(const engine::DataReader& r) {
-  ComboHit hit;
-  hit.damage = r.Get<int>("damage", hit.damage);
-  hit.speed = r.Get<int>("speed", hit.speed);
-  if (r.Has("listEffects"))
-    for (auto& e : r.Elements("listEffects")) {
-      GameStatusEffect effect;
-      effect.statusEffectName = e.Enum<BattleEffectType>(
-          "statusEffectName", {{"None", BattleEffectType::None},
-                               {"Stun", BattleEffectType::Stun},
-                               {"Burn", BattleEffectType::Burn},
-                               {"Slow", BattleEffectType::Slow},
-                               {"KnockBack", BattleEffectType::KnockBack},
-                               {"Poison", BattleEffectType::Poison}});
-      effect.duration = e.Get<float>("duration", 0);
-      effect.value = e.Get<float>("value", 0);
-      effect.timeDelay = e.Get<float>("timeDelay", 0);
-      hit.listEffects.push_back(effect);
-    }
-  return hit;
-}
-
-}  // namespace
-
 std::shared_ptr<ActionSO> ActionSO::InitNew(DynamicObject*) {
   auto a = std::make_shared<ActionSO>();
   a->Clone(*this);
@@ -116,7 +89,7 @@ void ActionSO::ReadBase(ActionSO& a, const engine::DataReader& r, bool needsHit)
   if (a.coolDownTime < 0) r.Error("coolDownTime", "must not be negative, got " + std::to_string(a.coolDownTime));
   a.hits.clear();
   if (r.Has("hits"))
-    for (auto& h : r.Elements("hits")) a.hits.push_back(std::make_shared<const ComboHit>(ReadHit(h)));
+    for (auto& h : r.Refs<ComboHit>("hits")) a.hits.push_back(std::move(h));
   if (needsHit && a.hits.empty()) r.Error("hits", "needs at least one hit record: the strike deals the first");
 }
 

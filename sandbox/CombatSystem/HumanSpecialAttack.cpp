@@ -47,7 +47,8 @@ void HumanSpecialAttack::CancelAttack(DynamicObject* o) {
 void HumanSpecialAttack::RestorePuppet(DynamicObject* o) {
   auto* human = dynamic_cast<HumanObjector*>(o);
   engine::Puppet* puppet = human ? human->Puppet() : nullptr;
-  if (puppet) puppet->SetMode(human->IsLockDrag() ? engine::PuppetMode::Kinematic : engine::PuppetMode::Active);
+  // The lock's own flag: while the special runs, the puppet's mode says kinematic either way.
+  if (puppet) puppet->SetMode(human->isLockDrag ? engine::PuppetMode::Kinematic : engine::PuppetMode::Active);
 }
 
 void HumanSpecialAttack::Read(HumanSpecialAttack& a, const engine::DataReader& r) {

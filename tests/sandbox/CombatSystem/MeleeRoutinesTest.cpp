@@ -9,12 +9,16 @@
 #include "content/anim/HumanoidClips.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/physics/SphereCollider.h"
+#include "sandbox/CombatSystem/CharacterAttackHandler.h"
+#include "sandbox/CombatSystem/CharacterExtension.h"
 #include "sandbox/CombatSystem/HumanAttackAnimSO.h"
 #include "sandbox/CombatSystem/HumanNormalAttackNameSO.h"
 #include "sandbox/CombatSystem/HumanNormalAttackSO.h"
 #include "sandbox/CombatSystem/HumanSpecialAttack.h"
 #include "sandbox/CombatSystem/RoutineFixture.h"
 #include "sandbox/GameData/WeaponData.h"
+#include "sandbox/IDragable.h"
 #include "sandbox/items/Weapon.h"
 
 using namespace routine_test;
@@ -31,7 +35,56 @@ int FramesUntilFree(testing_support::TestRuntime& t, ActionHolderSO& h, int limi
   return n;
 }
 
+// A body part as the hand sphere sees it: a collider whose draggable names its character.
+struct FakePart : engine::Component, IDragable {
+  Objector* owner = nullptr;
+  void StartDrag() override {}
+  void OnDrag(const engine::Vec3&, const engine::Vec3&) override {}
+  void OnDragPausing(const engine::Vec3&, const engine::Vec3&) override {}
+  void OnUpdateCacheVel() override {}
+  void EndDrag() override {}
+  bool CanDrag() override { return true; }
+  void CacheVel() override {}
+  engine::RigidBody* GetRigidbody() override { return nullptr; }
+  void AddForce(const engine::Vec3&) override {}
+  Objector* GetObjector() override { return owner; }
+  ActionEntity* GetActionEntity() override { return nullptr; }
+};
+
+constexpr int kPartLayer = 7;
+
+void AddPart(Objector* owner, const engine::Vec3& at, bool dragable = true) {
+  auto* go = engine::SceneObject::Create("Part");
+  go->SetLayer(kPartLayer);
+  go->transform().SetPosition(at);
+  go->AddComponent<engine::SphereCollider>()->SetRadius(0.1f);
+  if (dragable) go->AddComponent<FakePart>()->owner = owner;
+}
+
 }  // namespace
+
+TEST_F(Routines, TheHandSphereHitsEveryOtherPartInsideIt) {
+  auto* enemy = engine::SceneObject::Create("Enemy")->AddComponent<FakeHuman>();
+  auto* hand = engine::SceneObject::Create("Hand");
+  human->leftHandTrans = &hand->transform();
+  AddPart(enemy, {0.1f, 0, 0});
+  AddPart(enemy, {-0.1f, 0, 0});          // two parts of one enemy: two hits
+  AddPart(human, {0, 0.1f, 0});           // its own part is not hit
+  AddPart(enemy, {0, -0.1f, 0}, false);   // nor what cannot be held
+  AddPart(enemy, {2, 0, 0});              // nor a part out of reach
+  t.Frames(1);
+  int hits = 0;
+  CharacterExtension::GetAttackHandler(human)->onAttack.Add([&] { ++hits; });
+  HumanAttackAnimSO punch;
+  punch.hitLayer = 1 << kPartLayer;
+  punch.radius = 0.3f;
+  punch.so = human;
+  punch.CheckAttack();
+  EXPECT_EQ(hits, 2);
+  punch.hitLayer = 1 << 3;
+  punch.CheckAttack();
+  EXPECT_EQ(hits, 2) << "other layers are not tested";
+}
 
 TEST_F(Routines, APunchPlaysOneOfItsAnimationsAtRandom) {
   struct Case {
@@ -148,7 +201,12 @@ TEST_F(Routines, UnarmedRoutinesLastTheirCooldownArmedOnesTheSwing) {
 struct RoutineFiles : testing::Test {
   testing_support::TestRuntime t;
   testing_support::TempDir dir;
-  void SetUp() override { ActionHolderSO::Register(engine::AssetRegistry::Current()); }
+  void SetUp() override {
+    ComboHit::Register(engine::AssetRegistry::Current());
+    ActionHolderSO::Register(engine::AssetRegistry::Current());
+    Write("Hits/Burn", R"({"$type": "ComboHit", "damage": 150, "listEffects": ["Effects/Burn"]})");
+    Write("Effects/Burn", R"({"$type": "GameStatusEffect", "statusEffectName": "Burn", "duration": 3, "value": 5, "timeDelay": 1})");
+  }
   void Write(const std::string& key, const std::string& json) {
     std::filesystem::create_directories((dir.path() / key).parent_path());
     std::ofstream(dir.path() / (key + ".json")) << json;
@@ -172,7 +230,7 @@ TEST_F(RoutineFiles, MismatchedOrEmptyArraysAreRefusedByFileAndField) {
       {R"("$type": "HumanAttackAnimSO", "hitLayer": 128, "hits": [])", "hits"},
       {R"("$type": "HumanAttackAnimSO", "hitLayer": 128)", "hits"},
       {R"("$type": "SpecialAttackAnimSO", "hitLayer": 128, "triggerName": "atk4")", "hits"},
-      {R"("$type": "HumanAttackAnimSO", "hitLayer": 128, "hits": [{"damage": 100}], "rateAttack": 150)", "rateAttack"},
+      {R"("$type": "HumanAttackAnimSO", "hitLayer": 128, "hits": ["Hits/Burn"], "rateAttack": 150)", "rateAttack"},
   };
   for (auto& c : cases) {
     Write("Attacks/Bad", std::string("{") + c.routine + "}");
@@ -188,14 +246,12 @@ TEST_F(RoutineFiles, MismatchedOrEmptyArraysAreRefusedByFileAndField) {
                                                        << testing::PrintToString(problems);
   }
   Write("Attacks/Bad", R"({"$type": "HumanSpecialAttack", "atkID": [4, 5], "timeAttack": [1.2, 0.9],
-    "hits": [{"damage": 150, "listEffects": [{"statusEffectName": "Burn", "duration": 3, "value": 5, "timeDelay": 1}]}]})");
+    "hits": ["Hits/Burn"]})");
   EXPECT_EQ(Check(), std::vector<std::string>{});
   auto special = engine::AssetRegistry::Current().Load<HumanSpecialAttack>("Attacks/Bad");
   ASSERT_TRUE(special);
   ASSERT_EQ(special->hits.size(), 1u);
-  EXPECT_EQ(special->hits[0]->damage, 150);
-  ASSERT_EQ(special->hits[0]->listEffects.size(), 1u);
-  EXPECT_EQ(special->hits[0]->listEffects[0].statusEffectName, BattleEffectType::Burn);
+  EXPECT_EQ(special->hits[0], engine::AssetRegistry::Current().Load<ComboHit>("Hits/Burn")) << "the shared record";
 }
 
 TEST(ShippedHolders, EveryCharacterFightsWithClipsTheHumanoidHas) {
