@@ -117,6 +117,7 @@ void HumanObjector::SetUp(ItemData* item) {
     rb->SetKinematic(false);
     rb->SetVelocity(Vec3(0));
   }
+  SetBoxSolid(true);
   if (p) p->MoveToTarget();
   if (ObjectorParent* container = op.Get()) {
     engine::Ref<engine::Transform> followed(trans.Get());
@@ -126,6 +127,10 @@ void HumanObjector::SetUp(ItemData* item) {
     });
   }
   SetUpDragable();
+}
+
+void HumanObjector::SetBoxSolid(bool solid) {
+  for (auto* c : gameObject()->GetComponents<engine::Collider>()) c->SetTrigger(!solid);
 }
 
 void HumanObjector::Active() {
@@ -217,6 +222,9 @@ void HumanObjector::OnDead() {
     if (auto clip = objectData->GetDestroyClip())
       if (SoundHandler* sound = CacheSoundHanler()) sound->PlaySFX(clip, 1);
   if (auto* rb = OwnBody()) rb->SetKinematic(true);
+  // The held-still box would stand over the corpse as an unmovable wall, keeping the living from
+  // their next fight and the heap from ever sleeping; the parts stay to be hit, tapped and dragged.
+  SetBoxSolid(false);
   ScaleBoundingMesh();
   DropWeapon();
 }

@@ -52,6 +52,8 @@ class HumanObjector : public DynamicObject, public IDecalable {
   void Attack(int id);
   void SetUpDragable();
   void ScaleBoundingMesh();
+  // The character's own box: solid while alive, a trigger once dead.
+  void SetBoxSolid(bool solid);
   // Cached accessors, found among the spawn root's descendants on first use.
   engine::Puppet* Puppet();
   engine::PuppetBalance* Balance();
