@@ -24,6 +24,9 @@ class GameController : public engine::Component {
   int targetLayer = 0;         // layer mask
   int projectileHitLayer = 0;  // layer mask
   int bodyPartLayer = 0;       // layer mask
+  // Where a dead human's parts go: a layer the living characters' boxes pass through, so a
+  // corpse is something to stumble over, not a wall; negative keeps them where they are.
+  int corpseLayer = -1;
   std::shared_ptr<engine::Material> dissolverMatTemp;
   std::shared_ptr<engine::Material> outlineMatTemp;
   engine::Color outlineColor{0.2f, 0.95f, 1.0f, 1.0f};

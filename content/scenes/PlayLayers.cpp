@@ -6,7 +6,7 @@ namespace content::layers {
 
 int PointerMask() {
   return (1 << kDefault) | (1 << kGround) | (1 << kBodypart) | (1 << kCharacter) | (1 << kObject) | (1 << kBlock) |
-         (1 << kBackWall);
+         (1 << kBackWall) | (1 << kCorpse);
 }
 
 void SetUpPlayLayers() {
@@ -19,6 +19,8 @@ void SetUpPlayLayers() {
   Physics::SetLayerName(kBackWall, "BackWall");
   Physics::SetLayerName(kBound, "Bound");
   Physics::SetLayerName(kPoint, "Point");
+  Physics::SetLayerName(kCorpse, "Corpse");
+  Physics::IgnoreLayerCollision(kCharacter, kCorpse, true);
   // The back wall only stops rays; the point body only carries the drag joint.
   for (int layer = 0; layer < 32; ++layer) {
     Physics::IgnoreLayerCollision(kBackWall, layer, true);

@@ -13,6 +13,7 @@ inline constexpr int kBlock = 10;  // block meshes (see the sandbox templates)
 inline constexpr int kBackWall = 11;
 inline constexpr int kBound = 12;
 inline constexpr int kPoint = 14;  // the play controller's point body
+inline constexpr int kCorpse = 15;  // a dead human's parts: the living boxes pass through them
 
 // Everything the finger can point at: the stage and what stands on it (not the bounds).
 int PointerMask();

@@ -100,7 +100,9 @@ void BuildSandboxServices() {
     controller->flags.push_back(Resources::Load<Sprite>(std::string("Sprites/Flags/") + team));
   // Characters are found by their own collider; their ragdoll bones are the body parts.
   controller->targetLayer = 1 << layers::kCharacter;
-  controller->bodyPartLayer = 1 << layers::kBodypart;
+  // Corpses are still bodies to burn, blast and drag.
+  controller->bodyPartLayer = (1 << layers::kBodypart) | (1 << layers::kCorpse);
+  controller->corpseLayer = layers::kCorpse;
   if (!controller->dissolverMatTemp) controller->dissolverMatTemp = Material::Create("Dissolve");
   SceneObject::Create("SaveManager")->AddComponent<SaveManager>()->config = config;
 

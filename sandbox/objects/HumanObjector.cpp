@@ -118,6 +118,7 @@ void HumanObjector::SetUp(ItemData* item) {
     rb->SetVelocity(Vec3(0));
   }
   SetBoxSolid(true);
+  SetPartsDead(false);
   if (p) p->MoveToTarget();
   if (ObjectorParent* container = op.Get()) {
     engine::Ref<engine::Transform> followed(trans.Get());
@@ -131,6 +132,22 @@ void HumanObjector::SetUp(ItemData* item) {
 
 void HumanObjector::SetBoxSolid(bool solid) {
   for (auto* c : gameObject()->GetComponents<engine::Collider>()) c->SetTrigger(!solid);
+}
+
+void HumanObjector::SetPartsDead(bool dead) {
+  if (!dead) {
+    for (auto& [part, layer] : partLayers_)
+      if (part) part->SetLayer(layer);
+    partLayers_.clear();
+    return;
+  }
+  GameController* gc = GameController::instance.Get();
+  if (!gc || gc->corpseLayer < 0 || !bodyHolders || !partLayers_.empty()) return;
+  for (auto* rb : bodyHolders->gameObject()->GetComponentsInChildren<engine::RigidBody>(true)) {
+    engine::SceneObject* part = rb->gameObject();
+    partLayers_.emplace_back(part, part->layer());
+    part->SetLayer(gc->corpseLayer);
+  }
 }
 
 void HumanObjector::Active() {
@@ -225,6 +242,7 @@ void HumanObjector::OnDead() {
   // The held-still box would stand over the corpse as an unmovable wall, keeping the living from
   // their next fight and the heap from ever sleeping; the parts stay to be hit, tapped and dragged.
   SetBoxSolid(false);
+  SetPartsDead(true);
   ScaleBoundingMesh();
   DropWeapon();
 }

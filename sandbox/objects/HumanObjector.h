@@ -54,6 +54,8 @@ class HumanObjector : public DynamicObject, public IDecalable {
   void ScaleBoundingMesh();
   // The character's own box: solid while alive, a trigger once dead.
   void SetBoxSolid(bool solid);
+  // The parts to the corpse layer on death, and back to their own layers on respawn.
+  void SetPartsDead(bool dead);
   // Cached accessors, found among the spawn root's descendants on first use.
   engine::Puppet* Puppet();
   engine::PuppetBalance* Balance();
@@ -83,6 +85,7 @@ class HumanObjector : public DynamicObject, public IDecalable {
   // What a respawn restores: the ragdoll's scale and the skins' bounds as the template had them.
   bool captured_ = false;
   engine::Vec3 puppetScale_{1};
+  std::vector<std::pair<engine::Ref<engine::SceneObject>, int>> partLayers_;
   std::vector<std::pair<engine::Ref<engine::SkinnedMeshRenderer>, engine::Bounds>> bounds_;
   struct Growth {
     engine::Vec3 startTrans{1};

@@ -341,8 +341,12 @@ TEST_F(Humans, TheDragLockIsThePuppetsKinematicMode) {
 }
 
 TEST_F(Humans, ARespawnAfterDeathOrAMidTurnRecallIsAFreshHuman) {
+  gc->corpseLayer = 15;
   HumanObjector* a = Spawn(0, 0, TeamName::red);
   t.Frames(1);
+  auto parts = a->bodyHolders->gameObject()->GetComponentsInChildren<engine::RigidBody>(true);
+  ASSERT_FALSE(parts.empty());
+  const int partLayer = parts[0]->gameObject()->layer();
   auto* skin = a->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
   engine::Bounds bounds = skin->localBounds();
   a->ChangeSize(1.5f);
@@ -351,6 +355,9 @@ TEST_F(Humans, ARespawnAfterDeathOrAMidTurnRecallIsAFreshHuman) {
   t.Frames(2);  // ...and of turning
   ASSERT_TRUE(a->isRotating);
   a->Dead();
+  // A corpse is no wall: its box is a trigger and its parts lie on the corpse layer.
+  for (auto* c : a->gameObject()->GetComponents<engine::Collider>()) EXPECT_TRUE(c->isTrigger());
+  for (auto* rb : parts) EXPECT_EQ(rb->gameObject()->layer(), 15);
   pool->ReCall(a->op.Get());
   HumanObjector* b = Spawn(0, 4, TeamName::red);
   ASSERT_EQ(a, b);
@@ -366,6 +373,8 @@ TEST_F(Humans, ARespawnAfterDeathOrAMidTurnRecallIsAFreshHuman) {
   EXPECT_NEAR(b->Puppet()->transform().localScale().x, 1, 1e-4);
   EXPECT_EQ(skin->localBounds().extents, bounds.extents);
   EXPECT_EQ(b->currentHp, b->stat.hp);
+  for (auto* c : b->gameObject()->GetComponents<engine::Collider>()) EXPECT_FALSE(c->isTrigger());
+  for (auto* rb : parts) EXPECT_EQ(rb->gameObject()->layer(), partLayer);
   // And it acts again.
   b->Rotate(Vec3(-1, 0, 0));
   EXPECT_TRUE(b->isRotating);
