@@ -20,18 +20,8 @@ void CameramanBossObjector::ActionToTarget() {
   Objector* target = Target();
   if (!target) return;
   float dx = target->Position().x - Position().x;
-  float d = std::fabs(dx);
-  if (holderSO) holderSO->GetListAttackCanUse(d);
-  Rotate(Vec3(dx, 0, 0));
-  if (holderSO && holderSO->CanAction(this)) {
-    holderSO->Action(this);
-    return;
-  }
-  if (d > RangeAttack()) {
-    OnMove(Vec3(dx / d, 0, 0));
-    return;
-  }
-  if (CharacterAnimator* a = Animator()) a->Idle("Idle");
+  // Its guns reach from where it stands: no weapon range comes off the distance.
+  FaceAndAct(dx, std::fabs(dx));
 }
 
 void CameramanBossObjector::AimAtTarget() {

@@ -140,10 +140,14 @@ void DynamicObject::ActionToTarget() {
     return;
   }
   float dx = target->Position().x - Position().x;
-  float d = std::fabs(dx);
   Weapon* w = weapon.Get();
   float weaponRange = w && w->weaponData ? w->weaponData->range : 0;
-  if (holderSO) holderSO->GetListAttackCanUse(d - weaponRange);
+  FaceAndAct(dx, std::fabs(dx) - weaponRange);
+}
+
+void DynamicObject::FaceAndAct(float dx, float attackDistance) {
+  float d = std::fabs(dx);
+  if (holderSO) holderSO->GetListAttackCanUse(attackDistance);
   Rotate(Vec3(dx, 0, 0));
   if (holderSO && holderSO->CanAction(this)) {
     holderSO->Action(this);
@@ -153,7 +157,7 @@ void DynamicObject::ActionToTarget() {
     OnMove(Vec3(dx / d, 0, 0));
     return;
   }
-  if (animator) animator->Idle(GameUtility::ANIM_IDLE);
+  if (CharacterAnimator* animator = Animator()) animator->Idle(GameUtility::ANIM_IDLE);
 }
 
 void DynamicObject::OnMove(const Vec3& dir) {

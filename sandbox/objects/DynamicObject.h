@@ -70,6 +70,11 @@ class DynamicObject : public Objector {
 
   void Update() override { Step(); }
 
+ protected:
+  // With the target `dx` away along x: list the attacks usable at `attackDistance`, face the
+  // target, then attack, walk one step towards it, or idle within reach.
+  void FaceAndAct(float dx, float attackDistance);
+
   // Whether a character of team `own` takes one of team `other` as a target.
   static bool IsHostile(TeamName own, TeamName other);
   // The holder copy is running an attack.
