@@ -7,9 +7,16 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
+#include "engine/tasks/Tasks.h"
+#include "frame/EffectName.h"
 #include "sandbox/CombatSystem/ComboHit.h"
 #include "sandbox/GameData/AttackAnimation.h"
 #include "sandbox/GameData/ItemData.h"
+
+namespace engine {
+class Transform;
+}
+class Objector;
 
 class WeaponData : public ItemData {
  public:
@@ -27,4 +34,28 @@ class WeaponData : public ItemData {
   float forcePushForce = 0;
   engine::Vec3 claimedPosition{0};
   engine::Vec3 claimedRotation{0};
+
+  // Runs Shoot on the attacker's object (it stops with that object); nothing without an attacker.
+  virtual void Launch(Objector* attacker, engine::Transform* shootPoint);
+  // The projectile shot with its recoil, at the end of the frame.
+  virtual engine::Routine Shoot(engine::Ref<Objector> attacker, engine::Ref<engine::Transform> shootPoint);
+};
+
+// A blade's entry: the sound and effect of a hit, and whether and how hard it must strike to stick.
+class WeaponMeleeData : public WeaponData {
+ public:
+  std::shared_ptr<engine::AudioClip> hitClip;
+  EffectName hitEffect = EffectName::MeleeImpact;
+  bool canStab = false;
+  float forceToStab = 10;
+};
+
+// A gun's entry. The ammunition fields are carried, not read.
+class WeaponGunData : public WeaponData {
+ public:
+  bool reloadOneAmmoAtATime = false;
+  float reloadDuration = 0;
+  bool unlimitAmmo = false;
+  int maxAmmo = 0;
+  int maxReserveAmmo = 0;
 };

@@ -473,7 +473,15 @@ TEST_F(Bodies, HardPartsDamageOnlyTheirOwner) {
   EXPECT_EQ(hardObj->layer(), BodyPartHard::kDetachedLayer);
 
   // Blades are listed once each, on either kind of part.
-  struct Blade : IStabber {} a, b;
+  struct Blade : IStabber {
+    bool IsStabbing() const override { return false; }
+    void OnStabEnter(IStabbale*, engine::Collider*, const std::vector<engine::Ref<engine::Collider>>&) override {}
+    void OnStabExit(IStabbale*, const std::vector<engine::Ref<engine::Collider>>&) override {}
+    engine::Vec3 GetStabberDirection() const override { return engine::Vec3(1, 0, 0); }
+    void IgnoreCollision(engine::Collider*) override {}
+    void EnableCollision(engine::Collider*) override {}
+    void CleanStabbleList() override {}
+  } a, b;
   for (IStabbale* s : std::vector<IStabbale*>{hard, them["Elbow_L"]}) {
     s->OnStabberEnter(&a);
     s->OnStabberEnter(&a);
