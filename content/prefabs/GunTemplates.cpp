@@ -212,7 +212,7 @@ SceneObject* Build(Transform* parent, const GunSpec& s, Shared& shared) {
     }
   if (auto* stream = dynamic_cast<GunStream*>(gun)) {
     stream->rect = s.rect;
-    stream->offSetX = s.rect.x;
+    stream->offSetX = s.rect.x + 0.05f;  // clear of its own collider
   }
   container->o = gun;
   body->AddComponent<ActionEntity>()->actions = shared.actions;
