@@ -5,6 +5,7 @@
 #include "content/audio/SoundBank.h"
 #include "content/prefabs/BloodMaterials.h"
 #include "content/prefabs/EffectTemplates.h"
+#include "content/prefabs/GunTemplates.h"
 #include "content/prefabs/OutlineMaterials.h"
 #include "content/prefabs/ProjectileTemplates.h"
 #include "content/prefabs/HumanTemplates.h"
@@ -54,6 +55,7 @@ void RegisterAll() {
   PoolTemplates::Register(assets);
   ProjectileDataSO::Register(assets);
   RegisterSandboxTemplates();
+  RegisterGunTemplates();
   RegisterProjectileTemplates();
   RegisterHumanTemplates();
   // The bootstrap scene is the first of the build.

@@ -15,6 +15,7 @@
 #include "sandbox/GameData/ToolData.h"
 #include "sandbox/GameData/UserData.h"
 #include "sandbox/GameData/WeaponData.h"
+#include "sandbox/GameData/WeaponStreamData.h"
 
 // ---------------------------------------------------------------------------------------------
 // Lookups
@@ -256,6 +257,7 @@ void ConfigSO::Register(engine::AssetRegistry& registry) {
   registry.RegisterEntryType<ItemData, WeaponData>("WeaponData", ReadWeapon);
   registry.RegisterEntryType<ItemData, WeaponMeleeData>("WeaponMeleeData", ReadMeleeWeapon);
   registry.RegisterEntryType<ItemData, WeaponGunData>("WeaponGunData", ReadGunWeapon);
+  WeaponStreamData::Register(registry);
   RegisterPlain<ExplosiveData>(registry, "ExplosiveData");
   RegisterPlain<ExplosiveTimerData>(registry, "ExplosiveTimerData");
   RegisterPlain<SyringerData>(registry, "SyringerData");
