@@ -7,6 +7,7 @@
 #include "content/prefabs/EffectTemplates.h"
 #include "content/prefabs/OutlineMaterials.h"
 #include "content/prefabs/HumanTemplates.h"
+#include "content/prefabs/MeleeTemplates.h"
 #include "content/prefabs/SandboxTemplates.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
@@ -52,6 +53,7 @@ void RegisterAll() {
   PoolTemplates::Register(assets);
   RegisterSandboxTemplates();
   RegisterHumanTemplates();
+  RegisterMeleeTemplates();
   // The bootstrap scene is the first of the build.
   RegisterStartScenes();
   RegisterFirstScene();
