@@ -6,6 +6,7 @@
 #include "content/prefabs/BloodMaterials.h"
 #include "content/prefabs/EffectTemplates.h"
 #include "content/prefabs/OutlineMaterials.h"
+#include "content/prefabs/ProjectileTemplates.h"
 #include "content/prefabs/HumanTemplates.h"
 #include "content/prefabs/MeleeTemplates.h"
 #include "content/prefabs/SandboxTemplates.h"
@@ -20,6 +21,7 @@
 #include "sandbox/CombatSystem/ComboHit.h"
 #include "sandbox/GameData/ConfigSO.h"
 #include "sandbox/PoolTemplates.h"
+#include "sandbox/items/ProjectileDataSO.h"
 
 namespace content {
 
@@ -51,7 +53,9 @@ void RegisterAll() {
   ActionHolderSO::Register(assets);
   ConfigSO::Register(assets);
   PoolTemplates::Register(assets);
+  ProjectileDataSO::Register(assets);
   RegisterSandboxTemplates();
+  RegisterProjectileTemplates();
   RegisterHumanTemplates();
   RegisterMeleeTemplates();
   // The bootstrap scene is the first of the build.

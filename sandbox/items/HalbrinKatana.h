@@ -15,6 +15,6 @@ class HalbrinKatana : public Weapon {
   engine::Ref<engine::Collider> col;  // the blade's trigger
 
   // As any blade: pushed along its own axis.
-  void OnDrag(const engine::Vec3& target, const engine::Vec3& offset);
+  void OnDrag(const engine::Vec3& target, const engine::Vec3& offset) override;
   void OnTriggerEnter(engine::Collider* other) override;
 };

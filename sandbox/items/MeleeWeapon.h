@@ -41,7 +41,7 @@ class MeleeWeapon : public Weapon, public IStabber {
 
   void Start() override;
   // Pushes the dragged blade along its own axis, faster the further the finger is.
-  void OnDrag(const engine::Vec3& target, const engine::Vec3& offset);
+  void OnDrag(const engine::Vec3& target, const engine::Vec3& offset) override;
 
   bool IsStabbing() const override { return !istabbales.empty(); }
   void OnStabEnter(IStabbale* stabbed, engine::Collider* struck, const std::vector<engine::Ref<engine::Collider>>& cols) override;
