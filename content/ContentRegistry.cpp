@@ -6,6 +6,7 @@
 #include "content/prefabs/BloodMaterials.h"
 #include "content/prefabs/EffectTemplates.h"
 #include "content/prefabs/OutlineMaterials.h"
+#include "content/prefabs/HeroTemplates.h"
 #include "content/prefabs/HumanTemplates.h"
 #include "content/prefabs/SandboxTemplates.h"
 #include "engine/assets/AssetRegistry.h"
@@ -52,6 +53,7 @@ void RegisterAll() {
   PoolTemplates::Register(assets);
   RegisterSandboxTemplates();
   RegisterHumanTemplates();
+  RegisterHeroTemplates();
   // The bootstrap scene is the first of the build.
   RegisterStartScenes();
   RegisterFirstScene();
