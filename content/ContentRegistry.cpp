@@ -8,6 +8,7 @@
 #include "content/prefabs/OutlineMaterials.h"
 #include "content/prefabs/HeroTemplates.h"
 #include "content/prefabs/HumanTemplates.h"
+#include "content/prefabs/ProjectileTemplates.h"
 #include "content/prefabs/SandboxTemplates.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@
 #include "sandbox/CombatSystem/ComboHit.h"
 #include "sandbox/GameData/ConfigSO.h"
 #include "sandbox/PoolTemplates.h"
+#include "sandbox/items/ProjectileDataSO.h"
 
 namespace content {
 
@@ -51,7 +53,9 @@ void RegisterAll() {
   ActionHolderSO::Register(assets);
   ConfigSO::Register(assets);
   PoolTemplates::Register(assets);
+  ProjectileDataSO::Register(assets);
   RegisterSandboxTemplates();
+  RegisterProjectileTemplates();
   RegisterHumanTemplates();
   RegisterHeroTemplates();
   // The bootstrap scene is the first of the build.
