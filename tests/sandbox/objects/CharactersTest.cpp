@@ -390,3 +390,18 @@ TEST_F(Humans, TheFirstSeatAfterSpawnHolds) {
   t.Frames(60);
   EXPECT_EQ(a->Animator()->Animator()->GetCurrentStateName(0), "Sit");
 }
+
+// A corpse comes to rest: nothing of the character it was (its mover, its box, its animator,
+// its muscles) may keep its bodies awake once it lies on the floor.
+TEST_F(Humans, ACorpseOnTheFloorFallsAsleep) {
+  HumanObjector* a = Spawn(0, 0, TeamName::red);
+  Spawn(1, 2.5f, TeamName::green);  // a living neighbour that does not touch it
+  t.Frames(30);
+  a->Dead();
+  t.Frames(5 * 60);
+  for (auto* rb : a->op->gameObject()->GetComponentsInChildren<engine::RigidBody>()) {
+    if (rb->isKinematic()) continue;
+    EXPECT_TRUE(rb->IsSleeping()) << rb->gameObject()->name << " awake 5 s after death, speed "
+                                  << glm::length(rb->velocity());
+  }
+}
