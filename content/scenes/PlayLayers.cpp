@@ -20,7 +20,10 @@ void SetUpPlayLayers() {
   Physics::SetLayerName(kBound, "Bound");
   Physics::SetLayerName(kPoint, "Point");
   Physics::SetLayerName(kCorpse, "Corpse");
+  // The living pass over the fallen: neither their boxes nor their limbs touch a corpse, so the
+  // last fighters are not tripped on the heap between them and a heap at rest is left to sleep.
   Physics::IgnoreLayerCollision(kCharacter, kCorpse, true);
+  Physics::IgnoreLayerCollision(kBodypart, kCorpse, true);
   // The back wall only stops rays; the point body only carries the drag joint.
   for (int layer = 0; layer < 32; ++layer) {
     Physics::IgnoreLayerCollision(kBackWall, layer, true);

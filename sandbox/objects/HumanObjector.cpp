@@ -109,7 +109,10 @@ void HumanObjector::SetUp(ItemData* item) {
     p->gameObject()->SetActive(true);
     p->SetState(PuppetState::Alive);
     p->SetMode(isLockDrag ? PuppetMode::Kinematic : PuppetMode::Active);
+    // Limbs torn off in the last life go back on, whole.
+    p->ReconnectAll();
   }
+  RearmParts();
   for (auto& [renderer, bounds] : bounds_)
     if (renderer) renderer->SetLocalBounds(bounds);
   if (modelObj) modelObj->transform().SetLocalEulerAngles(RightRotate());
@@ -128,6 +131,13 @@ void HumanObjector::SetUp(ItemData* item) {
     });
   }
   SetUpDragable();
+}
+
+void HumanObjector::RearmParts() {
+  isDisconnected = false;
+  for (auto* part : gameObject()->GetComponents<BodyPart>()) part->Rearm();
+  if (bodyHolders)
+    for (auto* part : bodyHolders->gameObject()->GetComponentsInChildren<BodyPart>(true)) part->Rearm();
 }
 
 void HumanObjector::SetBoxSolid(bool solid) {

@@ -10,6 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/ragdoll/Puppet.h"
 #include "engine/ragdoll/PuppetBalance.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -20,6 +21,7 @@
 #include "sandbox/SandboxFixture.h"
 #include "sandbox/items/Weapon.h"
 #include "sandbox/objects/AnimatorEventListener.h"
+#include "sandbox/objects/BodyPart.h"
 #include "sandbox/objects/CharacterMovement.h"
 #include "sandbox/objects/CharacterAnimator.h"
 #include "sandbox/objects/HumanObjector.h"
@@ -378,6 +380,51 @@ TEST_F(Humans, ARespawnAfterDeathOrAMidTurnRecallIsAFreshHuman) {
   // And it acts again.
   b->Rotate(Vec3(-1, 0, 0));
   EXPECT_TRUE(b->isRotating);
+}
+
+// A limb torn off and one blown apart in the last life are back on the next: joined at their
+// sockets, on their layers, with the limb's hit points, counted as lost no more.
+TEST_F(Humans, ARespawnPutsBackEveryLostPart) {
+  HumanObjector* a = Spawn(0, 0, TeamName::red);
+  t.Frames(2);
+  auto part = [&](const char* name) {
+    for (auto* p : a->bodyHolders->gameObject()->GetComponentsInChildren<BodyPart>(true)) {
+      if (p->gameObject()->name == name) return p;
+    }
+    return static_cast<BodyPart*>(nullptr);
+  };
+  BodyPart* arm = part("Shoulder_L");
+  BodyPart* leg = part("Hip_R");
+  ASSERT_TRUE(arm && leg);
+  const int armHp = arm->hp, layer = arm->gameObject()->layer();
+  auto* spine = part("Spine2_M")->GetComponent<engine::RigidBody>();
+  auto* shoulder = arm->GetComponent<engine::RigidBody>();
+  const float socket = glm::length(shoulder->position() - spine->position());
+  arm->OnGetDmg(armHp + 1);                  // torn off
+  leg->OnGetDmg(4 * leg->GetTotalHP() + 1);  // torn off and destroyed
+  ASSERT_TRUE(arm->isDisconnect && leg->isDestroy);
+  t.Frames(30);
+  a->Dead();
+  t.Frames(10);
+  pool->ReCall(a->op.Get());
+  HumanObjector* b = Spawn(0, 3, TeamName::red);
+  ASSERT_EQ(a, b);
+  t.Frames(60);
+  EXPECT_FALSE(b->isDisconnected);
+  for (auto* p : b->bodyHolders->gameObject()->GetComponentsInChildren<BodyPart>(true)) {
+    SCOPED_TRACE(p->gameObject()->name);
+    EXPECT_FALSE(p->isDisconnect);
+    EXPECT_FALSE(p->isDestroy);
+    EXPECT_FALSE(p->GetComponent<engine::RigidBody>()->isKinematic());
+    auto* joint = p->GetComponent<engine::ConfigurableJoint>();
+    EXPECT_TRUE(!joint || joint->IsConnected());
+  }
+  for (int i = 0; i < b->Puppet()->muscleCount(); ++i) EXPECT_TRUE(b->Puppet()->IsConnected(i)) << i;
+  EXPECT_EQ(arm->hp, armHp);
+  EXPECT_EQ(arm->gameObject()->layer(), layer);
+  EXPECT_NEAR(glm::length(shoulder->position() - spine->position()), socket, 0.05f) << "the arm is at its socket";
+  EXPECT_NEAR(leg->transform().position().x, 3, 0.5f) << "the leg is back under the body";
+  EXPECT_EQ(b->Balance()->state(), engine::BalanceState::Balanced) << "it stands on both legs";
 }
 
 // Right after spawn the idle state plays before its clip has started; asking for it then must
