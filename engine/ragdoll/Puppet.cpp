@@ -314,16 +314,28 @@ void Puppet::AfterLateUpdate() {
     if (b->isActiveAndEnabled()) b->OnPuppetAfterLateUpdate();
   if (state_ == PuppetState::Frozen) return;
   bool limp = state_ == PuppetState::Dead || targetFollowsRagdoll;
-  if (limp && mode_ == PuppetMode::Active)
+  if (limp && mode_ == PuppetMode::Active) {
+    // A corpse at rest holds the pose it was last given: following it again changes nothing.
+    bool resting = state_ == PuppetState::Dead && stateFade_ <= 0 && AllAsleep();
+    if (resting && followedAtRest_) return;
     FollowRagdoll();
-  else
+    followedAtRest_ = resting;
+  } else {
+    followedAtRest_ = false;
     ApplyBlend();
+  }
   ReadTargets(true);
   // Kinematic bodies show this frame's pose itself, not the one the last step reached.
   if (mode_ == PuppetMode::Kinematic && state_ == PuppetState::Alive)
     for (auto& m : muscles_)
       if (RigidBody* b = m.body.Get(); b && m.connected && b->isKinematic())
         b->transform().SetPositionAndRotation(m.targetPosition, m.targetRotation);
+}
+
+bool Puppet::AllAsleep() const {
+  for (const Muscle& m : muscles_)
+    if (m.connected && m.body && !m.body->isKinematic() && !m.body->IsSleeping()) return false;
+  return true;
 }
 
 // --- Operations --------------------------------------------------------------------------------

@@ -106,6 +106,7 @@ class Puppet : public Component {
 
  private:
   void ReadTargets(bool measureVelocity);
+  bool AllAsleep() const;
   void ApplyBodyModes();
   void FollowRagdoll();
   void ApplyBlend();
@@ -123,6 +124,7 @@ class Puppet : public Component {
   std::vector<BonePose> animatedLocal_;
   float blendWeight_ = 1;
   bool targetsRead_ = false;
+  bool followedAtRest_ = false;  // the pose was taken from the bodies after they all slept
 };
 
 }  // namespace engine
