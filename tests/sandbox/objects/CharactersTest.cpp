@@ -11,6 +11,8 @@
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/ragdoll/Puppet.h"
 #include "engine/ragdoll/PuppetBalance.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -425,6 +427,30 @@ TEST_F(Humans, ARespawnPutsBackEveryLostPart) {
   EXPECT_NEAR(glm::length(shoulder->position() - spine->position()), socket, 0.05f) << "the arm is at its socket";
   EXPECT_NEAR(leg->transform().position().x, 3, 0.5f) << "the leg is back under the body";
   EXPECT_EQ(b->Balance()->state(), engine::BalanceState::Balanced) << "it stands on both legs";
+}
+
+// A stone flung at the head through the physics contact itself: the head comes off and that
+// alone kills, with hit points to spare.
+TEST_F(Humans, AHeadKnockedOffByAContactKills) {
+  HumanObjector* a = Spawn(0, 0, TeamName::red);
+  t.Frames(5);
+  BodyPart* head = nullptr;
+  for (auto* p : a->bodyHolders->gameObject()->GetComponentsInChildren<BodyPart>(true)) {
+    if (p->isHead) head = p;
+  }
+  ASSERT_TRUE(head);
+  // Contact damage is a tenth of a 4.5th of the speed: one hit just over the head's hit points.
+  const float speed = (static_cast<float>(head->hp) + 2) * 4.5f;
+  auto* stone = engine::SceneObject::Create("Stone");
+  stone->transform().SetPosition(head->transform().position() + Vec3(0.12f, 0, 0));
+  stone->AddComponent<engine::SphereCollider>()->SetRadius(0.08f);
+  auto* rb = stone->AddComponent<engine::RigidBody>();
+  rb->SetMass(2);
+  rb->SetVelocity(Vec3(-speed, 0, 0));
+  t.Frames(2);
+  EXPECT_TRUE(head->isDisconnect);
+  EXPECT_TRUE(a->isDead);
+  EXPECT_GT(a->currentHp, 0) << "killed by the lost head, not by its hit points";
 }
 
 // Right after spawn the idle state plays before its clip has started; asking for it then must
