@@ -18,6 +18,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "sandbox/CombatSystem/ActionControlSO.h"
 #include "sandbox/CombatSystem/ActionHolderSO.h"
+#include "sandbox/CameraController.h"
 #include "sandbox/GameController.h"
 #include "sandbox/ObjectorPooling.h"
 #include "sandbox/SandboxFixture.h"
@@ -451,6 +452,28 @@ TEST_F(Humans, AHeadKnockedOffByAContactKills) {
   EXPECT_TRUE(head->isDisconnect);
   EXPECT_TRUE(a->isDead);
   EXPECT_GT(a->currentHp, 0) << "killed by the lost head, not by its hit points";
+}
+
+// The camera that follows a human frames its body, also once it is knocked away from where its
+// own transform stands.
+TEST_F(Humans, TheFollowingCameraFramesTheBody) {
+  HumanObjector* a = Spawn(0, 0, TeamName::red);
+  auto* rig = engine::SceneObject::Create("CameraController")->AddComponent<CameraController>();
+  rig->defaultTrans = &engine::SceneObject::Create("Anchor")->transform();
+  rig->defaultTrans->SetPosition({0, 3, -10});
+  t.Frames(2);
+  rig->Follow(a->trans.Get());
+  engine::RigidBody* pelvis = a->Puppet()->muscle(0).body.Get();
+  for (Vec3 push : {Vec3(0), Vec3(6, 3, 0)}) {
+    SCOPED_TRACE(push.x);
+    pelvis->SetVelocity(push);
+    t.Frames(20);
+    Vec3 at = rig->defaultTrans->position();
+    EXPECT_NEAR(at.x, pelvis->position().x, 0.2f);
+    EXPECT_NEAR(at.y, pelvis->position().y, 0.2f);
+    EXPECT_EQ(at.z, -10) << "the zoom stays";
+  }
+  EXPECT_GT(rig->defaultTrans->position().y, a->trans->position().y + 0.3f) << "not the feet";
 }
 
 // Right after spawn the idle state plays before its clip has started; asking for it then must
