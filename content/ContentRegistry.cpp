@@ -5,6 +5,7 @@
 #include "content/audio/SoundBank.h"
 #include "content/prefabs/BloodMaterials.h"
 #include "content/prefabs/EffectTemplates.h"
+#include "content/prefabs/GunTemplates.h"
 #include "content/prefabs/OutlineMaterials.h"
 #include "content/prefabs/HumanTemplates.h"
 #include "content/prefabs/SandboxTemplates.h"
@@ -51,6 +52,7 @@ void RegisterAll() {
   ConfigSO::Register(assets);
   PoolTemplates::Register(assets);
   RegisterSandboxTemplates();
+  RegisterGunTemplates();
   RegisterHumanTemplates();
   // The bootstrap scene is the first of the build.
   RegisterStartScenes();

@@ -349,6 +349,24 @@ const std::vector<IconDef>& Defs() {
                    Gun(c, false, Hex(0x9ccc65), Hex(0xe8f5e9));
                    c.Fill(Ring(0.86f, 0.6f, 0.06f, 0.012f), kWhite);
                  }});
+    d.push_back({"Flame Thrower", kGun, [](Canvas& c) {
+                   Gun(c, true, Hex(0xc0392b), Hex(0x4a5060));
+                   c.Outlined(Capsule(0.3f, 0.33f, 0.56f, 0.33f, 0.05f), Hex(0xf5c542));
+                   c.Fill(Triangle(0.86f, 0.53f, 0.97f, 0.62f, 0.97f, 0.44f), Hex(0xffa234));
+                 }});
+    d.push_back({"Torch Pistol", kGun, [](Canvas& c) {
+                   Gun(c, false, Hex(0xe8772e), Hex(0xf5c542));
+                   c.Fill(Triangle(0.8f, 0.6f, 0.95f, 0.68f, 0.95f, 0.52f), Hex(0xffa234));
+                 }});
+    d.push_back({"Gust Pistol", kGun, [](Canvas& c) {
+                   Gun(c, false, Hex(0x7fb8a4), Hex(0xe8f5e9));
+                   c.Fill(Capsule(0.82f, 0.66f, 0.94f, 0.66f, 0.012f), kWhite);
+                   c.Fill(Capsule(0.82f, 0.54f, 0.92f, 0.54f, 0.012f), kWhite);
+                 }});
+    d.push_back({"Ray Pistol", kGun, [](Canvas& c) {
+                   Gun(c, false, Hex(0x8e5bd6), Hex(0xd9c6ff));
+                   c.Fill(Capsule(0.82f, 0.6f, 0.94f, 0.6f, 0.02f), Hex(0xff4d6d));
+                 }});
 
     d.push_back({"Grenade", kExplosive, [](Canvas& c) {
                    c.Outlined(Box(0.5f, 0.68f, 0.07f, 0.05f, 0.01f), kSteel);

@@ -285,6 +285,20 @@ Build Explosion(EffectName name, float scale, const Materials& m) {
   };
 }
 
+// A stream that blows along the effect's +x, the way a gun's shoot point faces: the cone (which
+// opens along +z) sits on a child turned a quarter round.
+Build Stream(EffectName name, Look look, Look core, const Materials& m) {
+  return [name, look, core, m](Transform* parent) {
+    auto* o = SceneObject::Create(ToString(name), parent);
+    auto* e = o->AddComponent<Effecter>();
+    SceneObject* nozzle = Child("Nozzle", o);
+    nozzle->transform().SetLocalEulerAngles({0, 90, 0});
+    e->par = AddSystem(nozzle, look, m);
+    AddSystem(Child("Core", nozzle), core, m);
+    return o;
+  };
+}
+
 Build Burning(EffectName name, const Materials& m) {
   return [name, m](Transform* parent) {
     auto* o = SceneObject::Create(ToString(name), parent);
@@ -380,8 +394,44 @@ std::vector<Build> Templates() {
   set(N::MeleeImpact, Particles(N::MeleeImpact, Sparks(spark), 1, m));
   set(N::LaserMuzzle, Particles(N::LaserMuzzle, muzzleOf(red), 1, m));
   set(N::LaserImpact, Particles(N::LaserImpact, Sparks(red), 0.8f, m));
-  set(N::FlameThrow, Particles(N::FlameThrow, Fire(true), 1, m));
-  set(N::StormThrow, Particles(N::StormThrow, Frost(true, true), 1, m));
+  // The flame reaches about two metres, as far as the flame thrower burns; a white-hot core at
+  // the nozzle under the orange tongue.
+  Look flame = Fire(true);
+  flame.speed = {4.5f, 6.5f};
+  flame.lifetime = {0.28f, 0.42f};
+  flame.size = {0.12f, 0.26f};
+  flame.sizeOverLife = {0.7f, 2.6f};
+  flame.color = ColorFromHex(0xFF8A1F);
+  flame.rate = 90;
+  flame.gravity = -0.6f;
+  Look flameCore = flame;
+  flameCore.color = ColorFromHex(0xFFF1A8);
+  flameCore.speed = {3, 4};
+  flameCore.lifetime = {0.1f, 0.18f};
+  flameCore.size = {0.08f, 0.14f};
+  flameCore.rate = 60;
+  flameCore.angle = 6;
+  // Wind: pale streaks and a soft swirl of mist, fast and short-lived.
+  Look gust;
+  gust.color = ColorFromHex(0xF2FFF4, 0.55f);
+  gust.looping = true;
+  gust.duration = 1;
+  gust.burst = 0;
+  gust.rate = 45;
+  gust.shape = ParticleShape::Cone;
+  gust.angle = 14;
+  gust.speed = {8, 11};
+  gust.lifetime = {0.18f, 0.28f};
+  gust.size = {0.05f, 0.09f};
+  gust.sizeOverLife = {1, 0.4f};
+  Look gustMist = Frost(true, true);
+  gustMist.color = ColorFromHex(0xDDEFE6, 0.35f);
+  gustMist.speed = {5, 7};
+  gustMist.lifetime = {0.3f, 0.45f};
+  gustMist.size = {0.25f, 0.5f};
+  gustMist.rate = 30;
+  set(N::FlameThrow, Stream(N::FlameThrow, flame, flameCore, m));
+  set(N::StormThrow, Stream(N::StormThrow, gust, gustMist, m));
   set(N::FreezeImpact, Particles(N::FreezeImpact, Frost(false, false), 1, m));
   set(N::FreezeMuzzle, Particles(N::FreezeMuzzle, Frost(false, false), 0.5f, m));
   set(N::PlasmaImpact, Particles(N::PlasmaImpact, Sparks(plasma), 1, m));

@@ -12,6 +12,7 @@
 #include "sandbox/GameData/ToolData.h"
 #include "sandbox/GameData/UserData.h"
 #include "sandbox/GameData/WeaponData.h"
+#include "sandbox/GameData/WeaponStreamData.h"
 
 // ---------------------------------------------------------------------------------------------
 // Lookups
@@ -213,6 +214,7 @@ void ConfigSO::Register(engine::AssetRegistry& registry) {
   RegisterPlain<MechanicData>(registry, "MechanicData");
   RegisterPlain<ToolData>(registry, "ToolData");
   registry.RegisterEntryType<ItemData, WeaponData>("WeaponData", ReadWeapon);
+  WeaponStreamData::Register(registry, ReadWeapon);
   RegisterPlain<ExplosiveData>(registry, "ExplosiveData");
   RegisterPlain<ExplosiveTimerData>(registry, "ExplosiveTimerData");
   RegisterPlain<SyringerData>(registry, "SyringerData");

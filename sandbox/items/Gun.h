@@ -17,4 +17,6 @@ class Gun : public Weapon {
   void Attack() override;
   void Update() override;
   virtual void AutoShootToggle();
+  // The shoot point, or the gun itself when its template has none.
+  const engine::Transform& Muzzle() const { return shootPoint ? *shootPoint.Get() : transform(); }
 };
