@@ -7,6 +7,7 @@
 #include "content/prefabs/EffectTemplates.h"
 #include "content/prefabs/GunTemplates.h"
 #include "content/prefabs/OutlineMaterials.h"
+#include "content/prefabs/ProjectileTemplates.h"
 #include "content/prefabs/HumanTemplates.h"
 #include "content/prefabs/SandboxTemplates.h"
 #include "engine/assets/AssetRegistry.h"
@@ -20,6 +21,7 @@
 #include "sandbox/CombatSystem/ComboHit.h"
 #include "sandbox/GameData/ConfigSO.h"
 #include "sandbox/PoolTemplates.h"
+#include "sandbox/items/ProjectileDataSO.h"
 
 namespace content {
 
@@ -51,8 +53,10 @@ void RegisterAll() {
   ActionHolderSO::Register(assets);
   ConfigSO::Register(assets);
   PoolTemplates::Register(assets);
+  ProjectileDataSO::Register(assets);
   RegisterSandboxTemplates();
   RegisterGunTemplates();
+  RegisterProjectileTemplates();
   RegisterHumanTemplates();
   // The bootstrap scene is the first of the build.
   RegisterStartScenes();

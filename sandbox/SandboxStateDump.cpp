@@ -21,6 +21,7 @@
 #include "sandbox/GameController.h"
 #include "sandbox/GameData/SaveManager.h"
 #include "sandbox/ObjectorPooling.h"
+#include "sandbox/ProjectilePooling.h"
 #include "sandbox/items/Weapon.h"
 #include "sandbox/objects/BodyPart.h"
 #include "sandbox/objects/DynamicObject.h"
@@ -95,6 +96,25 @@ void AddCharacterState(Json& item, DynamicObject& c, const std::vector<Objector*
   item["bloodStains"] = human ? human->BloodPainted() : 0;
 }
 
+// A weapon adds who holds it, as an index into the same list.
+void AddWeaponState(Json& item, const Weapon& w, const std::vector<Objector*>& listed) {
+  Json holder = nullptr;
+  for (size_t i = 0; i < listed.size(); ++i)
+    if (w.owner && listed[i] == w.owner.Get()) holder = static_cast<int>(i);
+  item["holder"] = std::move(holder);
+}
+
+// Projectiles in flight: the pool's switched-on ones.
+int LiveProjectiles() {
+  ProjectilePooling* pool = ProjectilePooling::instance.Get();
+  int live = 0;
+  if (pool)
+    for (auto& [id, list] : pool->pools)
+      for (auto& p : list)
+        if (p && p->gameObject()->activeInHierarchy()) ++live;
+  return live;
+}
+
 }  // namespace
 
 Json SandboxStateDump::UserDataState() {
@@ -131,6 +151,7 @@ Json SandboxStateDump::SandboxState() {
                        {"position", {p.x, p.y, p.z}},
                        {"kinematic", rb ? rb->isKinematic() : false}});
     if (auto* character = dynamic_cast<DynamicObject*>(o)) AddCharacterState(out.back(), *character, listed);
+    if (auto* weapon = dynamic_cast<Weapon*>(o)) AddWeaponState(out.back(), *weapon, listed);
   }
   return out;
 }
@@ -176,7 +197,8 @@ Json SandboxStateDump::PlayState() {
               {"isPausing", gc ? gc->isPausing : false},
               {"timeScale", engine::Time::timeScale()},
               {"builderMode", rig ? rig->IsBuilderMode() : false},
-              {"camera", std::move(camera)}};
+              {"camera", std::move(camera)},
+              {"projectiles", LiveProjectiles()}};
 }
 
 void SandboxStateDump::Write(Json& state) {

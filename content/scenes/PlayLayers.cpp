@@ -9,6 +9,10 @@ int PointerMask() {
          (1 << kBackWall) | (1 << kCorpse);
 }
 
+int ProjectileHitMask() {
+  return (1 << kDefault) | (1 << kGround) | (1 << kBodypart) | (1 << kObject) | (1 << kBlock);
+}
+
 void SetUpPlayLayers() {
   using engine::Physics;
   Physics::SetLayerName(kGround, "Ground");
@@ -18,9 +22,13 @@ void SetUpPlayLayers() {
   Physics::SetLayerName(kBlock, "Block");
   Physics::SetLayerName(kBackWall, "BackWall");
   Physics::SetLayerName(kBound, "Bound");
+  Physics::SetLayerName(kProjectile, "Projectile");
   Physics::SetLayerName(kPoint, "Point");
   Physics::SetLayerName(kCorpse, "Corpse");
   Physics::IgnoreLayerCollision(kCharacter, kCorpse, true);
+  // A shot that strikes by contact meets what its ray would, not the boxes around characters.
+  for (int layer : {kProjectile, kCharacter, kCorpse, kBound})
+    Physics::IgnoreLayerCollision(kProjectile, layer, true);
   // The back wall only stops rays; the point body only carries the drag joint.
   for (int layer = 0; layer < 32; ++layer) {
     Physics::IgnoreLayerCollision(kBackWall, layer, true);

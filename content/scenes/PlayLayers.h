@@ -12,9 +12,13 @@ inline constexpr int kObject = 9;
 inline constexpr int kBlock = 10;  // block meshes (see the sandbox templates)
 inline constexpr int kBackWall = 11;
 inline constexpr int kBound = 12;
+inline constexpr int kProjectile = 13;  // pooled projectiles: their rays find what they strike
 inline constexpr int kPoint = 14;  // the play controller's point body
 inline constexpr int kCorpse = 15;  // a dead human's parts: the living boxes pass through them
 
+// What a projectile's ray strikes: sandbox bodies, the ground, body parts, objects and blocks;
+// not the characters' own boxes (their body parts take the hit), the fallen, nor the bounds.
+int ProjectileHitMask();
 // Everything the finger can point at: the stage and what stands on it (not the bounds).
 int PointerMask();
 // Names the layers and fills the collision matrix; safe to run again.

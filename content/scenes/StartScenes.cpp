@@ -103,6 +103,7 @@ void BuildSandboxServices() {
   // Corpses are still bodies to burn, blast and drag.
   controller->bodyPartLayer = (1 << layers::kBodypart) | (1 << layers::kCorpse);
   controller->corpseLayer = layers::kCorpse;
+  controller->projectileHitLayer = layers::ProjectileHitMask();
   if (!controller->dissolverMatTemp) controller->dissolverMatTemp = Material::Create("Dissolve");
   SceneObject::Create("SaveManager")->AddComponent<SaveManager>()->config = config;
 

@@ -1,8 +1,11 @@
 #include "sandbox/GameData/ConfigSO.h"
 
+#include <string>
+
 #include "engine/assets/AssetRegistry.h"
 #include "engine/assets/DataReader.h"
 #include "sandbox/GameData/BuilderData.h"
+#include "sandbox/GameData/EffectNameField.h"
 #include "sandbox/GameData/ExplosiveTimerData.h"
 #include "sandbox/GameData/MechanicData.h"
 #include "sandbox/GameData/ObjectData.h"
@@ -96,6 +99,10 @@ void ReadPercent(const DataReader& r, const char* field, int32_t& out) {
   if (out < 0 || out > 100) r.Error(field, "must be a percentage from 0 to 100, got " + std::to_string(out));
 }
 
+void NotNegative(const DataReader& r, const char* field, float value) {
+  if (value < 0 || value != value) r.Error(field, "must not be negative, got " + std::to_string(value));
+}
+
 ObjectStat ReadStat(const DataReader& r) {
   ObjectStat s;
   s.atk = r.Get<int>("atk", 0);
@@ -133,22 +140,51 @@ template <class T> void RegisterPlain(engine::AssetRegistry& registry, const std
   registry.RegisterEntryType<ItemData, T>(tag, [](T& d, const DataReader& r) { ReadItem(d, r); });
 }
 
-// Every field may be left out: an entry then keeps the defaults a new weapon gets.
-void ReadWeapon(WeaponData& d, const DataReader& r) {
-  ReadItem(d, r);
+// Every weapon field may be left out: an entry then keeps the defaults a new weapon gets.
+void ReadWeaponOwn(WeaponData& d, const DataReader& r) {
   d.isLeftHand = r.Get<bool>("isLeftHand", d.isLeftHand);
   d.equipPosition = r.Get<int>("equipPosition", d.equipPosition);
   d.projectileId = r.Get<int>("projectileId", d.projectileId);
+  if (d.projectileId < 0) r.Error("projectileId", "must not be negative, got " + std::to_string(d.projectileId));
   d.range = r.Get<float>("range", d.range);
+  NotNegative(r, "range", d.range);
   d.forceThreshHold = r.Get<float>("forceThreshHold", d.forceThreshHold);
+  NotNegative(r, "forceThreshHold", d.forceThreshHold);
   d.attackInterval = r.Get<float>("attackInterval", d.attackInterval);
+  // A gun on auto fires once per interval: zero would fire every frame.
+  if (!(d.attackInterval > 0)) r.Error("attackInterval", "must be above 0, got " + std::to_string(d.attackInterval));
   d.hit = r.OptionalRef<ComboHit>("hit");
   d.attackName = r.Get<std::string>("attackName", d.attackName);
   d.attackTime = r.Get<float>("attackTime", d.attackTime);
+  NotNegative(r, "attackTime", d.attackTime);
   d.attackClip = r.OptionalRef<engine::AudioClip>("attackClip");
   d.forcePushForce = r.Get<float>("forcePushForce", d.forcePushForce);
   d.claimedPosition = r.Get<engine::Vec3>("claimedPosition", d.claimedPosition);
   d.claimedRotation = r.Get<engine::Vec3>("claimedRotation", d.claimedRotation);
+}
+
+void ReadWeapon(WeaponData& d, const DataReader& r) { ReadWeaponFields(d, r); }
+
+void ReadMeleeWeapon(WeaponMeleeData& d, const DataReader& r) {
+  ReadWeaponFields(d, r);
+  d.hitClip = r.OptionalRef<engine::AudioClip>("hitClip");
+  d.hitEffect = ReadEffectName(r, "hitEffect", d.hitEffect);
+  d.canStab = r.Get<bool>("canStab", d.canStab);
+  d.forceToStab = r.Get<float>("forceToStab", d.forceToStab);
+  NotNegative(r, "forceToStab", d.forceToStab);
+}
+
+void ReadGunWeapon(WeaponGunData& d, const DataReader& r) {
+  ReadWeaponFields(d, r);
+  d.reloadOneAmmoAtATime = r.Get<bool>("reloadOneAmmoAtATime", d.reloadOneAmmoAtATime);
+  d.reloadDuration = r.Get<float>("reloadDuration", d.reloadDuration);
+  NotNegative(r, "reloadDuration", d.reloadDuration);
+  d.unlimitAmmo = r.Get<bool>("unlimitAmmo", d.unlimitAmmo);
+  d.maxAmmo = r.Get<int>("maxAmmo", d.maxAmmo);
+  if (d.maxAmmo < 0) r.Error("maxAmmo", "must not be negative, got " + std::to_string(d.maxAmmo));
+  d.maxReserveAmmo = r.Get<int>("maxReserveAmmo", d.maxReserveAmmo);
+  if (d.maxReserveAmmo < 0)
+    r.Error("maxReserveAmmo", "must not be negative, got " + std::to_string(d.maxReserveAmmo));
 }
 
 MapData ReadMap(const DataReader& r, int position) {
@@ -209,12 +245,19 @@ void ReadConfig(ConfigSO& c, const DataReader& r) {
 
 }  // namespace
 
+void ReadWeaponFields(WeaponData& d, const engine::DataReader& r) {
+  ReadItem(d, r);
+  ReadWeaponOwn(d, r);
+}
+
 void ConfigSO::Register(engine::AssetRegistry& registry) {
   RegisterPlain<ObjectData>(registry, "ObjectData");
   RegisterPlain<MechanicData>(registry, "MechanicData");
   RegisterPlain<ToolData>(registry, "ToolData");
   registry.RegisterEntryType<ItemData, WeaponData>("WeaponData", ReadWeapon);
   WeaponStreamData::Register(registry, ReadWeapon);
+  registry.RegisterEntryType<ItemData, WeaponMeleeData>("WeaponMeleeData", ReadMeleeWeapon);
+  registry.RegisterEntryType<ItemData, WeaponGunData>("WeaponGunData", ReadGunWeapon);
   RegisterPlain<ExplosiveData>(registry, "ExplosiveData");
   RegisterPlain<ExplosiveTimerData>(registry, "ExplosiveTimerData");
   RegisterPlain<SyringerData>(registry, "SyringerData");

@@ -14,8 +14,9 @@
 #include "sandbox/GameData/ItemData.h"
 
 namespace engine {
+class DataReader;
 class Transform;
-}
+}  // namespace engine
 class Objector;
 
 class WeaponData : public ItemData {
@@ -59,3 +60,7 @@ class WeaponGunData : public WeaponData {
   int maxAmmo = 0;
   int maxReserveAmmo = 0;
 };
+
+// Reads the fields every weapon entry shares (the item's and the weapon's); the readers of the
+// kinds of weapon call it first and then read their own.
+void ReadWeaponFields(WeaponData& d, const engine::DataReader& r);

@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Bounds.h"
 #include "frame/IUpdatable.h"
 #include "sandbox/CombatSystem/ComboHit.h"
 
@@ -27,6 +28,9 @@ class Projectile : public engine::Component, public IUpdatable {
   engine::Ref<engine::Transform> trans;
   std::shared_ptr<const ProjectileDataSO> projectileData;
   std::shared_ptr<const ComboHit> hit;
+  // Where a projectile may fly: the stage between its side bounds, from below the ground to
+  // well above what the camera shows. Leaving it ends the flight like the lifetime does.
+  engine::Bounds flightBound{engine::Vec3(0, 25, 0), engine::Vec3(132, 80, 40)};  // centre, size
 
   virtual void SetUp(const engine::Vec3& startPosition, Objector* shooter, std::shared_ptr<const ComboHit> hitRecord);
   virtual void Rotate(const engine::Vec3& direction);
@@ -40,6 +44,13 @@ class Projectile : public engine::Component, public IUpdatable {
   void OnDisable() override;
 
  protected:
+  // What every set-up does before switching on: the shooter and hit kept, the body still at the
+  // start, the flight's clock and sweep started.
+  void Place(const engine::Vec3& startPosition, Objector* shooter, std::shared_ptr<const ComboHit> hitRecord);
+  // Whether the collider belongs to the shooter (through its drag handler or its ragdoll body).
+  bool IsShooter(engine::Collider* collider) const;
+  // Past its lifetime or out of the stage: it goes back without a hit.
+  bool OutOfFlight(const engine::Vec3& at) const;
   // Game time of the launch and where the projectile was last frame, for the lifetime and the
   // swept hit test.
   float launchedAt_ = 0;

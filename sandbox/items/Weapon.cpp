@@ -1,6 +1,9 @@
 #include "sandbox/items/Weapon.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "sandbox/CombatSystem/ActionEntity.h"
+#include "sandbox/objects/BodyDrag.h"
 #include "sandbox/objects/DynamicObject.h"
 #include "sandbox/objects/ObjectorParent.h"
 
@@ -23,6 +26,38 @@ void Weapon::Rotate(const engine::Vec3& direction) {
   currentFace = direction.x > 0 ? 1 : -1;
   transform().SetLocalEulerAngles(currentFace == 1 ? engine::Vec3(0) : engine::Vec3(0, 180, 0));
 }
+
+void Weapon::StartDrag() {
+  isDragging = true;
+  body_drag::Start(rb.Get());
+}
+
+void Weapon::EndDrag() {
+  if (!isDragging) return;
+  isDragging = false;
+  body_drag::End(rb.Get());
+}
+
+void Weapon::OnDrag(const engine::Vec3& target, const engine::Vec3&) {
+  if (!isDragging) return;
+  cacheVel = body_drag::Step(rb.Get(), target);
+}
+
+void Weapon::OnDragPausing(const engine::Vec3& target, const engine::Vec3&) {
+  if (!isDragging) return;
+  body_drag::StepPausing(rb.Get(), &transform(), target);
+}
+
+void Weapon::OnUpdateCacheVel() {
+  if (rb) cacheVel = rb->velocity();
+}
+
+void Weapon::CacheVel() {
+  cacheVel = body_drag::PointVelocity();
+  engine::Log::Debug("cache: ", cacheVel.x, ", ", cacheVel.y, ", ", cacheVel.z);
+}
+
+ActionEntity* Weapon::GetActionEntity() { return rb ? rb->GetComponent<ActionEntity>() : nullptr; }
 
 void Weapon::OnClaimed(DynamicObject* holder) {
   rb = GetComponent<engine::RigidBody>();

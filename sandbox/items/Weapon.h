@@ -8,11 +8,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "sandbox/GameData/WeaponData.h"
+#include "sandbox/IDragable.h"
 #include "sandbox/objects/Objector.h"
 
 class DynamicObject;
 
-class Weapon : public Objector {
+class Weapon : public Objector, public IDragable {
  public:
   bool isActived = false;
   bool isUsing = false;
@@ -30,6 +31,21 @@ class Weapon : public Objector {
   using Objector::ApplyDamage;
   void ApplyDamage(int32_t damage, const engine::Vec3& hitPosition) override;
   void Rotate(const engine::Vec3& direction) override;
+
+  // --- Held by the finger: through the play controller's point joint while the game runs, by
+  // position while it is paused ---
+  void StartDrag() override;
+  void EndDrag() override;
+  void OnDrag(const engine::Vec3& target, const engine::Vec3& offset) override;
+  void OnDragPausing(const engine::Vec3& target, const engine::Vec3& offset) override;
+  void OnUpdateCacheVel() override;
+  bool CanDrag() override { return !isLockDrag; }
+  void CacheVel() override;
+  engine::RigidBody* GetRigidbody() override { return rb.Get(); }
+  void AddForce(const engine::Vec3& force) override { Objector::AddForce(force); }
+  Objector* GetObjector() override { return this; }
+  ActionEntity* GetActionEntity() override;
+
   virtual void ActiveToggle() { isActived = !isActived; }
   // Hangs in the holder's hand at the entry's pose, kinematic, colliders off, in use.
   virtual void OnClaimed(DynamicObject* holder);
@@ -40,5 +56,6 @@ class Weapon : public Objector {
   void SetIsActived(bool v) { isActived = v; }
   std::string attackName() const;
   void ActiveCollision(bool enabled);
+  void CacheVel(const engine::Vec3& v) { cacheVel = v; }
   void Start() override;
 };

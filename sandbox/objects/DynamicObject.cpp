@@ -89,6 +89,19 @@ void DynamicObject::SetUp(ItemData* item) {
   characterMovement = GetComponent<CharacterMovement>();
   GameController* gc = GameController::instance.Get();
   AutoAttack(gc && gc->isAttackAll);
+  // A character deleted with a weapon in its hand lets it fall first, or it would go with it.
+  if (ObjectorParent* container = op.Get()) {
+    engine::Ref<DynamicObject> self(this);
+    container->actionOnDelete.push_back([self] {
+      if (self) self->DropWeapon();
+    });
+  }
+}
+
+// A recalled character leaves its weapon on the map where it is, not at the spawn point.
+void DynamicObject::Deactive() {
+  DropWeapon();
+  Objector::Deactive();
 }
 
 bool DynamicObject::HolderBusy() const { return holderSO && holderSO->isActivating; }

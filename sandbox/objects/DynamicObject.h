@@ -39,6 +39,7 @@ class DynamicObject : public Objector {
   bool IsAttacking() const override { return isAttacking; }
   void SetIsAttacking(bool attacking) override;
   void SetUp(ItemData* item) override;
+  void Deactive() override;
   void Dead() override;
   void OnDead() override;
   void LookTarget() override;

@@ -228,6 +228,58 @@ TEST_F(CatalogueFiles, WeaponEntriesReadTheirFieldsKeepDefaultsAndNameBadOnes) {
   }
 }
 
+TEST_F(CatalogueFiles, BladeAndGunEntriesAddTheirOwnFieldsOverTheWeaponOnes) {
+  std::shared_ptr<ConfigSO> config;
+  auto entry = [&](const std::string& json) -> ItemData* {
+    EXPECT_TRUE(Load(json).empty()) << json;
+    config = engine::AssetRegistry::Current().Load<ConfigSO>("config");
+    return config ? config->GetItem(TypeObject::builder, "objects", 0) : nullptr;
+  };
+  auto* blade = dynamic_cast<WeaponMeleeData*>(entry(R"({"$type": "WeaponMeleeData", "title": "Sword", "type": "melee"})"));
+  ASSERT_NE(blade, nullptr);
+  EXPECT_EQ(blade->hitEffect, EffectName::MeleeImpact);
+  EXPECT_FALSE(blade->canStab);
+  EXPECT_FLOAT_EQ(blade->forceToStab, 10);
+  EXPECT_FLOAT_EQ(blade->range, 2) << "the weapon defaults hold for the kinds too";
+  blade = dynamic_cast<WeaponMeleeData*>(entry(R"({"$type": "WeaponMeleeData", "title": "Sword", "type": "melee",
+      "attackName": "Slash", "hitEffect": "SaberBlueHit", "canStab": true, "forceToStab": 6})"));
+  ASSERT_NE(blade, nullptr);
+  EXPECT_EQ(blade->attackName, "Slash");
+  EXPECT_EQ(blade->hitEffect, EffectName::SaberBlueHit);
+  EXPECT_TRUE(blade->canStab);
+  EXPECT_FLOAT_EQ(blade->forceToStab, 6);
+
+  auto* gun = dynamic_cast<WeaponGunData*>(entry(R"({"$type": "WeaponGunData", "title": "Rifle", "type": "gun",
+      "projectileId": 1, "stat": {"atk": 30, "projectileSpeed": 40}, "maxAmmo": 30, "unlimitAmmo": true})"));
+  ASSERT_NE(gun, nullptr);
+  EXPECT_EQ(gun->projectileId, 1);
+  EXPECT_EQ(gun->stat.atk, 30);
+  EXPECT_FLOAT_EQ(gun->stat.projectileSpeed, 40);
+  EXPECT_EQ(gun->maxAmmo, 30);
+  EXPECT_TRUE(gun->unlimitAmmo);
+  EXPECT_FALSE(gun->reloadOneAmmoAtATime);
+
+  struct Case {
+    const char* entry;
+    const char* fragment;
+  } cases[] = {
+      {R"({"$type": "WeaponMeleeData", "title": "S", "type": "melee", "hitEffect": "Sparkles"})", "objects[0].hitEffect"},
+      {R"({"$type": "WeaponMeleeData", "title": "S", "type": "melee", "hitEffect": 10})", "objects[0].hitEffect"},
+      {R"({"$type": "WeaponMeleeData", "title": "S", "type": "melee", "forceToStab": -1})", "objects[0].forceToStab"},
+      {R"({"$type": "WeaponMeleeData", "title": "S", "type": "melee", "range": -2})", "objects[0].range"},
+      {R"({"$type": "WeaponGunData", "title": "G", "type": "gun", "attackInterval": 0})", "objects[0].attackInterval"},
+      {R"({"$type": "WeaponGunData", "title": "G", "type": "gun", "projectileId": -1})", "objects[0].projectileId"},
+      {R"({"$type": "WeaponGunData", "title": "G", "type": "gun", "maxAmmo": -3})", "objects[0].maxAmmo"},
+      {R"({"$type": "WeaponGunData", "title": "G", "type": "gun", "reloadDuration": "slow"})", "objects[0].reloadDuration"},
+  };
+  for (auto& c : cases) {
+    auto problems = Load(c.entry);
+    ASSERT_FALSE(problems.empty()) << c.entry;
+    EXPECT_NE(problems[0].find(c.fragment), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("config"), std::string::npos) << "names the file: " << problems[0];
+  }
+}
+
 TEST_F(CatalogueFiles, EveryCatalogueItemNeedsAPlaceAmongTheTemplates) {
   engine::AssetRegistry::Current().RegisterPrefab(
       "Crate", [](engine::Transform* parent) { return engine::SceneObject::Create("Crate", parent); });

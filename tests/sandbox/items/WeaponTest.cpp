@@ -5,9 +5,12 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/PointJoint.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "sandbox/ProjectilePooling.h"
 #include "sandbox/SandboxFixture.h"
+#include "sandbox/items/ProjectileBullet.h"
 #include "sandbox/items/Gun.h"
 #include "sandbox/objects/DynamicObject.h"
 #include "sandbox/objects/ObjectorParent.h"
@@ -140,6 +143,89 @@ TEST_F(Weapons, FacingDamageAndToggles) {
   gun->SetUp(&plain);
   EXPECT_EQ(gun->weaponData, nullptr);
   EXPECT_EQ(gun->TotalDmg(), 0);
+}
+
+// The shot leaves at the end of the frame it was asked for, along the barrel as it is then, and
+// pushes the shooter back.
+TEST_F(Weapons, TheShotLeavesAtTheEndOfTheFrameAlongTheBarrelWithRecoil) {
+  auto* services = SceneObject::Create("Shots");
+  services->SetActive(false);
+  auto* shots = services->AddComponent<ProjectilePooling>();
+  shots->temps = {engine::Prefab(), engine::Prefab("Test/Bullet", [](engine::Transform* parent) {
+                    auto* o = SceneObject::Create("Bullet", parent);
+                    o->AddComponent<engine::RigidBody>()->SetUseGravity(false);
+                    o->AddComponent<ProjectileBullet>();
+                    return o;
+                  })};
+  services->SetActive(true);
+  auto* barrel = SceneObject::Create("ShootPoint", &gun->transform());
+  barrel->transform().SetLocalPosition({0.5f, 0.1f, 0});
+  rb->SetUseGravity(false);
+  data.projectileId = 1;
+  data.stat.projectileSpeed = 30;
+  data.forcePushForce = 50;
+  auto hit = std::make_shared<ComboHit>(40, std::vector<GameStatusEffect>{}, 0);
+  data.hit = hit;
+  t.Frames(1);
+  Projectile* last = nullptr;
+  auto live = [&] {
+    int n = 0;
+    for (auto& p : shots->pools[1])
+      if (p->gameObject()->activeSelf() && !p->isDeactive) {
+        ++n;
+        last = p.Get();
+      }
+    return n;
+  };
+  ASSERT_EQ(live(), 0);
+
+  data.Launch(gun, &barrel->transform());
+  // The gun turns in the same frame, after the request: the shot follows the turn.
+  gun->transform().SetRotation(engine::Math::Euler(0, 0, -90));
+  rb->SetRotation(engine::Math::Euler(0, 0, -90));
+  EXPECT_EQ(live(), 0) << "nothing leaves before the end of the frame";
+  t.Frames(1);
+  ASSERT_EQ(live(), 1);
+  Projectile* p = last;
+  Vec3 down = barrel->transform().right();
+  ExpectNear(down, Vec3(0, -1, 0), "the barrel now points down");
+  ExpectNear(p->rb->velocity(), down * 30.0f, "along the barrel at the shot speed");
+  ExpectNear(p->transform().forward(), down, "facing its flight");
+  EXPECT_EQ(p->attacker.Get(), gun);
+  EXPECT_EQ(p->hit, hit);
+  t.Frames(3);  // at least one physics step
+  EXPECT_GT(rb->velocity().y, 0.1f) << "recoil against the barrel";
+
+  // Without an attacker, or with one switched off before the end of the frame, nothing leaves.
+  data.Launch(nullptr, &barrel->transform());
+  data.Launch(gun, &barrel->transform());
+  gun->gameObject()->SetActive(false);
+  t.Frames(2);
+  EXPECT_EQ(live(), 1);
+}
+
+// The finger's paths that need no play controller: a paused drag and a stray release.
+TEST_F(Weapons, APausedDragLandsOnTheFingerAndAStrayReleaseChangesNothing) {
+  rb->SetVelocity({1, 2, 3});
+  gun->EndDrag();
+  ExpectNear(rb->velocity(), Vec3(1, 2, 3), "no drag started: nothing changes");
+  gun->OnDragPausing({7, 3, 0}, {1, 1, 0});
+  ExpectNear(rb->position(), gun->transform().position(), "no drag started: not moved");
+  EXPECT_NE(gun->transform().position().x, 7.0f);
+
+  gun->StartDrag();
+  EXPECT_TRUE(gun->isDragging);
+  gun->OnDragPausing({7, 3, 0}, {1, 1, 0});
+  ExpectNear(rb->position(), Vec3(7, 3, 0), "the body is on the finger, offset ignored");
+  ExpectNear(gun->transform().position(), Vec3(7, 3, 0), "and so is the object");
+  rb->SetVelocity({1, 2, 3});
+  gun->EndDrag();
+  EXPECT_FALSE(gun->isDragging);
+  ExpectNear(rb->velocity(), Vec3(1, 2, 0), "let go in the play plane");
+  EXPECT_EQ(gun->GetObjector(), gun);
+  EXPECT_EQ(gun->GetRigidbody(), rb);
+  gun->isLockDrag = true;
+  EXPECT_FALSE(gun->CanDrag());
 }
 
 }  // namespace
