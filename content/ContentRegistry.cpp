@@ -7,8 +7,9 @@
 #include "content/prefabs/EffectTemplates.h"
 #include "content/prefabs/GunTemplates.h"
 #include "content/prefabs/OutlineMaterials.h"
-#include "content/prefabs/ProjectileTemplates.h"
+#include "content/prefabs/HeroTemplates.h"
 #include "content/prefabs/HumanTemplates.h"
+#include "content/prefabs/ProjectileTemplates.h"
 #include "content/prefabs/SandboxTemplates.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
@@ -58,6 +59,7 @@ void RegisterAll() {
   RegisterGunTemplates();
   RegisterProjectileTemplates();
   RegisterHumanTemplates();
+  RegisterHeroTemplates();
   // The bootstrap scene is the first of the build.
   RegisterStartScenes();
   RegisterFirstScene();

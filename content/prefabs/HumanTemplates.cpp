@@ -39,16 +39,6 @@ using engine::Transform;
 using engine::Vec3;
 using engine::Math::ColorFromHex;
 
-enum class Kind { Human, Plush };
-
-struct HumanSpec {
-  std::string name;
-  Kind kind = Kind::Human;
-  TeamName team = TeamName::none;
-  std::string holder;  // the attack holder's key
-  HumanoidParams look;
-};
-
 // What the control bar offers on a human, in the bar's order; a key not made yet is left out.
 const std::vector<std::string>& ControlKeys() {
   static const std::vector<std::string> keys = {
@@ -125,8 +115,9 @@ SceneObject* Build(Transform* parent, const HumanSpec& s, Shared& shared) {
   movement->rb = mover;
   rig.model->AddComponent<AnimatorEventListener>();
 
-  HumanObjector* human = s.kind == Kind::Plush ? character->AddComponent<FlunderObjector>()
-                                               : character->AddComponent<HumanObjector>();
+  HumanObjector* human = s.make                  ? s.make(*character)
+                         : s.kind == HumanKind::Plush ? character->AddComponent<FlunderObjector>()
+                                                 : character->AddComponent<HumanObjector>();
   human->type = TypeObject::human;
   human->teamName = s.team;
   human->trans = &character->transform();
@@ -143,21 +134,26 @@ SceneObject* Build(Transform* parent, const HumanSpec& s, Shared& shared) {
   container->o = human;
   human->EditorSetUp();
   // The character's own collider takes hits as a part of its body; the plush one stays inert.
-  BodyPartInf* bounding = s.kind == Kind::Plush ? character->AddComponent<BodyPartInf>()
+  BodyPartInf* bounding = s.kind == HumanKind::Plush ? character->AddComponent<BodyPartInf>()
                                                 : character->AddComponent<BodyPart>();
   bounding->EditorSetUp();
   bounding->SetUp(human);
 
   character->AddComponent<ActionEntity>()->actions = shared.actions;
+  if (s.dress) s.dress(rig, *human);
   return root;
 }
 
-void Register(HumanSpec spec) {
+}  // namespace
+
+void RegisterHuman(HumanSpec spec) {
   auto s = std::make_shared<HumanSpec>(std::move(spec));
   auto shared = std::make_shared<Shared>();
   engine::AssetRegistry::Current().RegisterPrefab(
       "Sandbox/Human/" + s->name, [s, shared](Transform* parent) { return Build(parent, *s, *shared); }, {"Sandbox"});
 }
+
+namespace {
 
 // --- Looks ---
 
@@ -199,15 +195,15 @@ HumanoidParams Zombie() {
 
 void RegisterHumanTemplates() {
   constexpr unsigned kRed = 0xE5484D, kYellow = 0xF5C542, kGreen = 0x46A758, kNone = 0xD4D7DB;
-  Register({"RedFighter", Kind::Human, TeamName::red, "Holders/Fighter", Fighter(kRed, 0xE0AC8A, 0x4A3426)});
-  Register({"YellowFighter", Kind::Human, TeamName::yellow, "Holders/Fighter", Fighter(kYellow, 0xC68B5E, 0x1F1A17)});
-  Register({"GreenFighter", Kind::Human, TeamName::green, "Holders/Fighter", Fighter(kGreen, 0x8D5A3B, 0x151210)});
-  Register({"Civilian", Kind::Human, TeamName::none, "Holders/Fighter", Fighter(kNone, 0xF1C8A8, 0x8A6A3A)});
-  Register({"RedBrawler", Kind::Human, TeamName::red, "Holders/Brawler", Brawler(kRed, 0xB07650, 0x2A1D15)});
-  Register({"YellowBrawler", Kind::Human, TeamName::yellow, "Holders/Brawler", Brawler(kYellow, 0xEDC09A, 0x6B3A1E)});
-  Register({"GreenBrawler", Kind::Human, TeamName::green, "Holders/Brawler", Brawler(kGreen, 0xD9A27A, 0x3B2A1E)});
-  Register({"Zombie", Kind::Human, TeamName::zombie, "Holders/Zombie", Zombie()});
-  Register({"Plush", Kind::Plush, TeamName::none, "Holders/Plush", HumanoidParams::PlushMonster()});
+  RegisterHuman({"RedFighter", HumanKind::Human, TeamName::red, "Holders/Fighter", Fighter(kRed, 0xE0AC8A, 0x4A3426)});
+  RegisterHuman({"YellowFighter", HumanKind::Human, TeamName::yellow, "Holders/Fighter", Fighter(kYellow, 0xC68B5E, 0x1F1A17)});
+  RegisterHuman({"GreenFighter", HumanKind::Human, TeamName::green, "Holders/Fighter", Fighter(kGreen, 0x8D5A3B, 0x151210)});
+  RegisterHuman({"Civilian", HumanKind::Human, TeamName::none, "Holders/Fighter", Fighter(kNone, 0xF1C8A8, 0x8A6A3A)});
+  RegisterHuman({"RedBrawler", HumanKind::Human, TeamName::red, "Holders/Brawler", Brawler(kRed, 0xB07650, 0x2A1D15)});
+  RegisterHuman({"YellowBrawler", HumanKind::Human, TeamName::yellow, "Holders/Brawler", Brawler(kYellow, 0xEDC09A, 0x6B3A1E)});
+  RegisterHuman({"GreenBrawler", HumanKind::Human, TeamName::green, "Holders/Brawler", Brawler(kGreen, 0xD9A27A, 0x3B2A1E)});
+  RegisterHuman({"Zombie", HumanKind::Human, TeamName::zombie, "Holders/Zombie", Zombie()});
+  RegisterHuman({"Plush", HumanKind::Plush, TeamName::none, "Holders/Plush", HumanoidParams::PlushMonster()});
 }
 
 }  // namespace content

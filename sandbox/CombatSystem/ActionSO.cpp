@@ -4,11 +4,16 @@
 #include "engine/assets/DataReader.h"
 #include "engine/core/Time.h"
 #include "sandbox/CombatSystem/ActionHolderSO.h"
+#include "sandbox/CombatSystem/CameraManNormalAttackSO.h"
 #include "sandbox/CombatSystem/FullAnimObjectorAttack.h"
 #include "sandbox/CombatSystem/HumanAttackAnimSO.h"
 #include "sandbox/CombatSystem/HumanNormalAttackNameSO.h"
 #include "sandbox/CombatSystem/HumanNormalAttackSO.h"
+#include "sandbox/CombatSystem/HumanMorvathBeamSO.h"
+#include "sandbox/CombatSystem/HumanRangeAttackSO.h"
 #include "sandbox/CombatSystem/HumanSpecialAttack.h"
+#include "sandbox/CombatSystem/HumanStarvaneVorsaSO.h"
+#include "sandbox/CombatSystem/ScientistLaserAttackSO.h"
 #include "sandbox/CombatSystem/ScientistNormalAttackSO.h"
 #include "sandbox/CombatSystem/SpecialAttackAnimSO.h"
 #include "sandbox/CombatSystem/TorvilAttackSO.h"
@@ -102,4 +107,9 @@ void ActionSO::Register(engine::AssetRegistry& registry) {
   registry.RegisterDataType<ScientistNormalAttackSO>("ScientistNormalAttackSO", &ScientistNormalAttackSO::Read);
   registry.RegisterDataType<SpecialAttackAnimSO>("SpecialAttackAnimSO", &SpecialAttackAnimSO::Read);
   registry.RegisterDataType<TorvilAttackSO>("TorvilAttackSO", &TorvilAttackSO::Read);
+  registry.RegisterDataType<CameraManNormalAttackSO>("CameraManNormalAttackSO", &CameraManNormalAttackSO::Read);
+  registry.RegisterDataType<HumanRangeAttackSO>("HumanRangeAttackSO", &HumanRangeAttackSO::Read);
+  registry.RegisterDataType<ScientistLaserAttackSO>("ScientistLaserAttackSO", &ScientistLaserAttackSO::Read);
+  registry.RegisterDataType<HumanStarvaneVorsaSO>("HumanStarvaneVorsaSO", &HumanStarvaneVorsaSO::Read);
+  registry.RegisterDataType<HumanMorvathBeamSO>("HumanMorvathBeamSO", &HumanMorvathBeamSO::Read);
 }

@@ -12,10 +12,17 @@ class BrakkaObjector : public HumanObjector {
   engine::Ref<engine::ParticleSystem> chargeEffect;
   engine::Ref<engine::Transform> startVorsaTrans;  // the beam's origin and direction
   bool isVorsa = false;                            // the beam is on (set by the beam routine)
+  float vorsaRange = 20;                           // how far the beam reaches
+  static constexpr float kVorsaRadius = 0.1f;
 
   // The charge: the "atk3" pose at once and the charge glow.
   void ChargeVorsa();
   // The beam comes on: the "laser" pose, the muzzle flash, the line shown.
   void Vorsa();
   void HideVorsa();
+  // One frame of the beam: it runs to the first body part ahead (not the hero's own), which
+  // takes the hero's attack as part damage.
+  void DoVorsa();
+
+  void LateUpdate() override;
 };

@@ -15,6 +15,7 @@
 #include "sandbox/CombatSystem/HumanAttackAnimSO.h"
 #include "sandbox/CombatSystem/HumanNormalAttackNameSO.h"
 #include "sandbox/CombatSystem/HumanNormalAttackSO.h"
+#include "sandbox/CombatSystem/HumanRangeAttackSO.h"
 #include "sandbox/CombatSystem/HumanSpecialAttack.h"
 #include "sandbox/CombatSystem/RoutineFixture.h"
 #include "sandbox/GameData/WeaponData.h"
@@ -34,22 +35,6 @@ int FramesUntilFree(testing_support::TestRuntime& t, ActionHolderSO& h, int limi
   }
   return n;
 }
-
-// A body part as the hand sphere sees it: a collider whose draggable names its character.
-struct FakePart : engine::Component, IDragable {
-  Objector* owner = nullptr;
-  void StartDrag() override {}
-  void OnDrag(const engine::Vec3&, const engine::Vec3&) override {}
-  void OnDragPausing(const engine::Vec3&, const engine::Vec3&) override {}
-  void OnUpdateCacheVel() override {}
-  void EndDrag() override {}
-  bool CanDrag() override { return true; }
-  void CacheVel() override {}
-  engine::RigidBody* GetRigidbody() override { return nullptr; }
-  void AddForce(const engine::Vec3&) override {}
-  Objector* GetObjector() override { return owner; }
-  ActionEntity* GetActionEntity() override { return nullptr; }
-};
 
 constexpr int kPartLayer = 7;
 
@@ -231,6 +216,11 @@ TEST_F(RoutineFiles, MismatchedOrEmptyArraysAreRefusedByFileAndField) {
       {R"("$type": "HumanAttackAnimSO", "hitLayer": 128)", "hits"},
       {R"("$type": "SpecialAttackAnimSO", "hitLayer": 128, "triggerName": "atk4")", "hits"},
       {R"("$type": "HumanAttackAnimSO", "hitLayer": 128, "hits": ["Hits/Burn"], "rateAttack": 150)", "rateAttack"},
+      {R"("$type": "CameraManNormalAttackSO", "hits": ["Hits/Burn"], "timeAttack": 1, "fireRate": 0)", "fireRate"},
+      {R"("$type": "HumanRangeAttackSO", "hits": ["Hits/Burn"], "atkID": [1, 2], "timeAttack": [0.5])", "timeAttack"},
+      {R"("$type": "HumanRangeAttackSO", "hits": ["Hits/Burn"], "atkID": [1], "timeAttack": [0.5],
+          "chargeEffectName": "Sparkle")", "chargeEffectName"},
+      {R"("$type": "HumanMorvathBeamSO", "hits": ["Hits/Burn"], "beamWaitTimeout": 0)", "beamWaitTimeout"},
   };
   for (auto& c : cases) {
     Write("Attacks/Bad", std::string("{") + c.routine + "}");
@@ -259,7 +249,8 @@ TEST(ShippedHolders, EveryCharacterFightsWithClipsTheHumanoidHas) {
   content::RegisterAll();
   auto& clips = content::HumanoidClips::Names();
   auto known = [&](const std::string& trigger) { return std::find(clips.begin(), clips.end(), trigger) != clips.end(); };
-  for (const char* key : {"Holders/Fighter", "Holders/Brawler", "Holders/Zombie", "Holders/Plush"}) {
+  for (const char* key : {"Holders/Fighter", "Holders/Brawler", "Holders/Zombie", "Holders/Plush",
+                          "Holders/CameramanBoss", "Holders/Brakka"}) {
     auto holder = engine::AssetRegistry::Current().Load<ActionHolderSO>(key);
     ASSERT_TRUE(holder) << key;
     ASSERT_FALSE(holder->actionList.empty()) << key;
@@ -270,6 +261,8 @@ TEST(ShippedHolders, EveryCharacterFightsWithClipsTheHumanoidHas) {
       if (auto* named = dynamic_cast<HumanNormalAttackNameSO*>(a.get())) triggers.push_back(named->atkName);
       if (auto* special = dynamic_cast<HumanSpecialAttack*>(a.get()))
         for (int n : special->atkID) triggers.push_back("atk" + std::to_string(n));
+      if (auto* thrower = dynamic_cast<HumanRangeAttackSO*>(a.get()))
+        for (int n : thrower->atkID) triggers.push_back("atk" + std::to_string(n));
       for (auto& trigger : triggers) EXPECT_TRUE(known(trigger)) << key << " " << trigger;
     }
   }

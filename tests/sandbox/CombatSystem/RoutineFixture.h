@@ -12,10 +12,27 @@
 #include "engine/ragdoll/Puppet.h"
 #include "sandbox/CombatSystem/ActionHolderSO.h"
 #include "sandbox/CombatSystem/ActionSO.h"
+#include "sandbox/IDragable.h"
 #include "sandbox/objects/HumanObjector.h"
 #include "support/TestRuntime.h"
 
 namespace routine_test {
+
+// A body part as the attack queries see it: a collider whose draggable names its character.
+struct FakePart : engine::Component, IDragable {
+  Objector* owner = nullptr;
+  void StartDrag() override {}
+  void OnDrag(const engine::Vec3&, const engine::Vec3&) override {}
+  void OnDragPausing(const engine::Vec3&, const engine::Vec3&) override {}
+  void OnUpdateCacheVel() override {}
+  void EndDrag() override {}
+  bool CanDrag() override { return true; }
+  void CacheVel() override {}
+  engine::RigidBody* GetRigidbody() override { return nullptr; }
+  void AddForce(const engine::Vec3&) override {}
+  Objector* GetObjector() override { return owner; }
+  ActionEntity* GetActionEntity() override { return nullptr; }
+};
 
 struct FakeHuman : HumanObjector {
   int stops = 0;
