@@ -229,7 +229,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (auto& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.skipped)
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
         for (auto& [k, c] : r.counters) counters[r.benchmark_name()][k] = c.value;
   }
   std::map<std::string, std::map<std::string, double>> counters;

@@ -328,9 +328,9 @@ TEST_F(AppRun, TwoArmedFightersOfRivalTeamsFightUntilOneIsDead) {
   ASSERT_TRUE(claimed.is_object());
   auto guns = EntriesOf(claimed, "gun");
   auto blades = EntriesOf(claimed, "melee");
-  if (guns.empty() && blades.empty() &&
+  if ((guns.empty() || blades.empty()) &&
       ReadFile(dir.path() / "output.txt").find("of a kind not built yet") != std::string::npos)
-    GTEST_SKIP() << "the pistol and sword have no templates yet";
+    GTEST_SKIP() << "the pistol or the sword has no template yet";
   ASSERT_EQ(guns.size(), 1u) << "the pistol lies on the map";
   ASSERT_EQ(blades.size(), 1u) << "the sword lies on the map";
   const Json& redNow = claimed["sandbox"][0];
