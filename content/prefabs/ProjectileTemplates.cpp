@@ -112,7 +112,7 @@ void RegisterProjectileTemplates() {
             Kind<ProjectileBullet>(), 0, 0});
   Register({"GunBullet", [=] { return Streak(0.7f, 0.08f, white, ColorFromHex(0xFF9F2E)); },
             Kind<GunBullet>(), 0, 1});
-  Register({"FreezeBullet", [=] { return Orb(0.16f, white, ColorFromHex(0x8FD8FF)); },
+  Register({"FreezeBullet", [=] { return Orb(0.19f, white, ColorFromHex(0x3FC8FF)); },
             Kind<ProjectileFreezeBullet>(), 0.14f, 2});
   Register({"Plasma", [=] { return Orb(0.2f, ColorFromHex(0xF3E1FF), ColorFromHex(0xB26BFF)); },
             Kind<ProjectileBullet>(), 0, 3});

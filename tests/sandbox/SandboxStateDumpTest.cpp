@@ -1,11 +1,20 @@
 // The sandbox's keys in the state dump.
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
 #include "sandbox/GameData/SaveManager.h"
+#include "sandbox/GameData/WeaponData.h"
 #include "sandbox/ObjectorPooling.h"
+#include "sandbox/ProjectilePooling.h"
 #include "sandbox/SandboxFixture.h"
 #include "sandbox/SandboxStateDump.h"
+#include "sandbox/items/ProjectileBullet.h"
+#include "sandbox/items/Weapon.h"
+#include "sandbox/objects/DynamicObject.h"
 #include "sandbox/objects/Objector.h"
+#include "sandbox/objects/ObjectorParent.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -48,4 +57,65 @@ TEST_F(Dump, UserDataEverywhereAndSpawnedObjectsInAPlayScene) {
   SandboxStateDump::Write(home);
   EXPECT_FALSE(home.contains("sandbox"));
   EXPECT_EQ(home["userData"]["items"]["4"]["objects"]["1"], 1);
+}
+
+namespace {
+
+struct Holder : DynamicObject {
+  void Step() override {}
+};
+
+// Container > object with its body, collider and kind.
+template <class Kind> engine::Prefab Pooled(const std::string& key) {
+  return engine::Prefab(key, [](engine::Transform* parent) {
+    auto* root = engine::SceneObject::Create("Container", parent);
+    auto* op = root->AddComponent<ObjectorParent>();
+    auto* body = engine::SceneObject::Create("Object", &root->transform());
+    body->AddComponent<engine::BoxCollider>();
+    body->AddComponent<engine::RigidBody>()->SetKinematic(true);
+    auto* o = body->AddComponent<Kind>();
+    o->op = op;
+    o->trans = &body->transform();
+    op->o = o;
+    return root;
+  });
+}
+
+}  // namespace
+
+TEST_F(Dump, AWeaponNamesItsHolderAndThePlayCountsShotsInFlight) {
+  auto gun = std::make_shared<WeaponData>();
+  gun->title = gun->name = "Pistol";
+  gun->type = TypeObject::gun;
+  config->itemDatas.push_back({TypeObject::gun, {{"guns", {gun}}}});
+  pool->temps[TypeObject::gun]["guns"] = {Pooled<Weapon>("Test/Pistol")};
+  pool->temps[TypeObject::human]["red"] = {Pooled<Holder>("Test/Holder")};
+  auto* shots = engine::SceneObject::Create("Shots")->AddComponent<ProjectilePooling>();
+  shots->temps = {engine::Prefab("Test/Shot", [](engine::Transform* parent) {
+    auto* o = engine::SceneObject::Create("Shot", parent);
+    o->AddComponent<engine::RigidBody>()->SetUseGravity(false);
+    o->AddComponent<ProjectileBullet>();
+    return o;
+  })};
+  shots->Fill();
+
+  ObjectorParent* man = pool->Get(0, TypeObject::human, "red");
+  man->OnSpawn({0, 1, 0}, config->GetItem(TypeObject::human, "red", 0), 0);
+  ObjectorParent* held = pool->Get(0, TypeObject::gun, "guns");
+  held->OnSpawn({1, 1, 0}, gun.get(), 0);
+  ObjectorParent* free = pool->Get(0, TypeObject::gun, "guns");
+  free->OnSpawn({2, 1, 0}, gun.get(), 0);
+  auto* holder = dynamic_cast<DynamicObject*>(man->objector());
+  ASSERT_NE(holder, nullptr);
+  holder->weapon = dynamic_cast<Weapon*>(held->objector());
+  holder->weapon->OnClaimed(holder);
+  for (int k = 0; k < 2; ++k) shots->Get(0)->SetUp({0, 30, 0}, nullptr, nullptr);
+
+  Json state;
+  SandboxStateDump::Write(state);
+  ASSERT_EQ(state["sandbox"].size(), 3u);
+  EXPECT_FALSE(state["sandbox"][0].contains("holder")) << "only weapons name a holder";
+  EXPECT_EQ(state["sandbox"][1]["holder"], 0);
+  EXPECT_EQ(state["sandbox"][2]["holder"], nullptr);
+  EXPECT_EQ(state["play"]["projectiles"], 2);
 }

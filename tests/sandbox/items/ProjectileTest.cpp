@@ -4,22 +4,30 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <typeinfo>
 
+#include "content/ContentRegistry.h"
+#include "content/scenes/PlayLayers.h"
+#include "engine/assets/AssetRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "frame/EffectPooling.h"
 #include "frame/Effecter.h"
 #include "frame/UpdateController.h"
 #include "sandbox/GameController.h"
 #include "sandbox/ObjectorPooling.h"
+#include "sandbox/PoolTemplates.h"
 #include "sandbox/ProjectilePooling.h"
 #include "sandbox/SandboxFixture.h"
 #include "sandbox/items/ProjectileBullet.h"
 #include "sandbox/items/ProjectileDataSO.h"
+#include "sandbox/items/ProjectileExplodeDataSO.h"
 #include "sandbox/items/ProjectileFreezeBullet.h"
 #include "sandbox/objects/Builder.h"
 #include "sandbox/objects/DragableObj.h"
@@ -223,3 +231,46 @@ TEST_F(Shots, ThePoolHandsReturnedShotsOutAgain) {
 }
 
 }  // namespace
+
+// The shipped projectiles, by the ids the weapons and attack routines name: the kind, what they
+// show, and that they fly unseen by their own rays yet in sight of the player.
+TEST(ShippedProjectiles, ByIdWithTheirKindEffectsAndLayer) {
+  testing_support::TestRuntime t;
+  content::RegisterAll();
+  auto templates = engine::AssetRegistry::Current().Load<PoolTemplates>("PoolTemplates");
+  ASSERT_NE(templates, nullptr);
+  struct Case {
+    const char* kind;
+    EffectName muzzle, impact;
+    bool contact;
+  } cases[] = {
+      {"ProjectileBullet", EffectName::GunMuzzle, EffectName::GunBulletExplode, false},
+      {"GunBullet", EffectName::GunMuzzle, EffectName::GunBulletExplode, false},
+      {"ProjectileFreezeBullet", EffectName::FreezeMuzzle, EffectName::FreezeImpact, true},
+      {"ProjectileBullet", EffectName::PlasmaMuzzle, EffectName::PlasmaImpact, false},
+      {"ProjectileBullet", EffectName::SteelwightShootMuzzle, EffectName::SteelwightShootHit, false},
+      {"ProjectileBullet", EffectName::LaserMuzzle, EffectName::LaserImpact, false},
+  };
+  ASSERT_EQ(templates->projectiles.size(), std::size(cases));
+  for (size_t id = 0; id < std::size(cases); ++id) {
+    const Case& c = cases[id];
+    SCOPED_TRACE(templates->projectiles[id].key());
+    SceneObject* o = engine::Instantiate(templates->projectiles[id], nullptr);
+    auto* p = o->GetComponent<Projectile>();
+    ASSERT_NE(p, nullptr);
+    const Projectile& kind = *p;
+    EXPECT_NE(std::string(typeid(kind).name()).find(c.kind), std::string::npos) << c.kind;
+    EXPECT_EQ(p->id, static_cast<int>(id));
+    ASSERT_NE(p->projectileData, nullptr);
+    EXPECT_EQ(p->projectileData->muzzleEffect, c.muzzle);
+    EXPECT_EQ(p->projectileData->hitEffect, c.impact);
+    EXPECT_EQ(o->GetComponent<engine::Collider>() != nullptr, c.contact);
+    EXPECT_FALSE(content::layers::ProjectileHitMask() & (1 << o->layer())) << "its own ray must not see it";
+    EXPECT_NE(o->GetComponentInChildren<engine::MeshRenderer>(), nullptr) << "seen in flight";
+    EXPECT_FALSE(o->GetComponent<engine::RigidBody>()->useGravity());
+  }
+  EXPECT_NE(dynamic_cast<const ProjectileExplodeDataSO*>(
+                engine::Instantiate(templates->projectiles[3], nullptr)->GetComponent<Projectile>()->projectileData.get()),
+            nullptr)
+      << "the plasma carries its blast";
+}

@@ -8,6 +8,7 @@
 #include "engine/physics/PointJoint.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "sandbox/ObjectorPooling.h"
 #include "sandbox/ProjectilePooling.h"
 #include "sandbox/SandboxFixture.h"
 #include "sandbox/items/ProjectileBullet.h"
@@ -226,6 +227,51 @@ TEST_F(Weapons, APausedDragLandsOnTheFingerAndAStrayReleaseChangesNothing) {
   EXPECT_EQ(gun->GetRigidbody(), rb);
   gun->isLockDrag = true;
   EXPECT_FALSE(gun->CanDrag());
+}
+
+// A character that leaves the map lets go of its weapon first: the weapon stays where it was,
+// free and under its own container, whether the character is recalled or deleted.
+TEST_F(Weapons, ACharacterRecalledOrDeletedDropsItsWeaponFirst) {
+  ItemData entry;
+  entry.stat.hp = 50;
+  for (bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deleted" : "recalled");
+    auto* root = SceneObject::Create("HolderContainer");
+    auto* own = root->AddComponent<ObjectorParent>();
+    auto* body = SceneObject::Create("Holder", &root->transform());
+    body->transform().SetPosition({3, 1, 0});
+    auto* h = body->AddComponent<Holder>();
+    h->op = own;
+    h->trans = &body->transform();
+    auto* hand = SceneObject::Create("Hand", &body->transform());
+    hand->transform().SetLocalPosition({0.3f, 0.9f, 0});
+    h->handTrans = &hand->transform();
+    h->leftHandTrans = &hand->transform();
+    own->o = h;
+    h->SetUp(&entry);
+    t.Frames(1);
+    h->weapon = gun;
+    h->OnClaim(gun);
+    ASSERT_EQ(gun->transform().parent(), &hand->transform());
+    Vec3 at = gun->transform().position();
+
+    engine::Ref<Holder> kept(h);
+    if (deleted) pool->Delete(own);
+    else pool->ReCall(own);
+    EXPECT_EQ(gun->transform().parent(), &container->transform());
+    ExpectNear(gun->transform().position(), at, "left where it was held");
+    engine::Ref<Gun> survivor(gun);
+    t.Frames(1);
+    ASSERT_TRUE(survivor) << "the weapon outlives its holder";
+    EXPECT_TRUE(gun->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(gun->isUsing);
+    EXPECT_FALSE(rb->isKinematic());
+    EXPECT_TRUE(col->enabled());
+    if (kept) {
+      EXPECT_EQ(kept->GetWeapon(), nullptr);
+    }
+    EXPECT_EQ(static_cast<bool>(kept), !deleted);
+  }
 }
 
 }  // namespace
