@@ -59,6 +59,9 @@ struct GunSpec {
 };
 
 constexpr float kBack = 0.08f;  // the body starts this far behind the grip
+// Guns are drawn larger than life, like the characters' hands and heads: at true size a pistol
+// is a few pixels on a phone.
+constexpr float kScale = 1.4f;
 constexpr float kThick = 0.08f;
 
 float MuzzleX(const GunSpec& s) { return s.body - kBack + s.barrel; }
@@ -175,11 +178,12 @@ SceneObject* Build(Transform* parent, const GunSpec& s, Shared& shared) {
   auto* renderer = model->AddComponent<engine::MeshRenderer>();
   renderer->mesh = shared.mesh;
   renderer->SetSharedMaterial(shared.material);
+  model->transform().SetLocalScale(Vec3(kScale));
 
   auto* box = body->AddComponent<engine::BoxCollider>();
   float back = kBack + s.stock, front = MuzzleX(s);
-  box->SetSize({back + front, s.height + 0.1f, kThick * 1.6f});
-  box->SetCenter({(front - back) * 0.5f, 0, 0});
+  box->SetSize(kScale * Vec3(back + front, s.height + 0.1f, kThick * 1.6f));
+  box->SetCenter(kScale * Vec3((front - back) * 0.5f, 0, 0));
   box->SetFriction(0.7f);
   auto* rb = body->AddComponent<engine::RigidBody>();
   rb->SetMass(s.mass);
@@ -198,7 +202,7 @@ SceneObject* Build(Transform* parent, const GunSpec& s, Shared& shared) {
   gun->colliders = {box};
   gun->cols = {box};
   auto* shootPoint = SceneObject::Create("ShootPoint", &body->transform());
-  shootPoint->transform().SetLocalPosition({MuzzleX(s) + 0.02f, BarrelY(s), 0});
+  shootPoint->transform().SetLocalPosition(kScale * Vec3(MuzzleX(s) + 0.02f, BarrelY(s), 0));
   gun->shootPoint = &shootPoint->transform();
   if (s.hasMuzzle)
     if (Effecter* fx = MountEffect(s.muzzle, &shootPoint->transform())) {
@@ -208,7 +212,7 @@ SceneObject* Build(Transform* parent, const GunSpec& s, Shared& shared) {
     }
   if (auto* stream = dynamic_cast<GunStream*>(gun)) {
     stream->rect = s.rect;
-    stream->offSetX = s.rect.x;
+    stream->offSetX = s.rect.x + 0.05f;  // clear of its own collider
   }
   container->o = gun;
   body->AddComponent<ActionEntity>()->actions = shared.actions;

@@ -255,9 +255,9 @@ void ConfigSO::Register(engine::AssetRegistry& registry) {
   RegisterPlain<MechanicData>(registry, "MechanicData");
   RegisterPlain<ToolData>(registry, "ToolData");
   registry.RegisterEntryType<ItemData, WeaponData>("WeaponData", ReadWeapon);
-  WeaponStreamData::Register(registry, ReadWeapon);
   registry.RegisterEntryType<ItemData, WeaponMeleeData>("WeaponMeleeData", ReadMeleeWeapon);
   registry.RegisterEntryType<ItemData, WeaponGunData>("WeaponGunData", ReadGunWeapon);
+  WeaponStreamData::Register(registry);
   RegisterPlain<ExplosiveData>(registry, "ExplosiveData");
   RegisterPlain<ExplosiveTimerData>(registry, "ExplosiveTimerData");
   RegisterPlain<SyringerData>(registry, "SyringerData");

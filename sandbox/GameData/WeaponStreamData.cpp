@@ -34,14 +34,14 @@ engine::Routine WeaponStreamData::Stream(engine::Ref<Objector> attacker, engine:
   }
 }
 
-void WeaponStreamData::Register(engine::AssetRegistry& registry, const ReadFields& readWeapon) {
+void WeaponStreamData::Register(engine::AssetRegistry& registry) {
   registry.RegisterEntryType<ItemData, FlameThrowGunData>(
-      "FlameThrowGunData", [readWeapon](FlameThrowGunData& d, const engine::DataReader& r) { readWeapon(d, r); });
+      "FlameThrowGunData", [](FlameThrowGunData& d, const engine::DataReader& r) { ReadWeaponFields(d, r); });
   registry.RegisterEntryType<ItemData, WeaponGunStormData>(
-      "WeaponGunStormData", [readWeapon](WeaponGunStormData& d, const engine::DataReader& r) { readWeapon(d, r); });
+      "WeaponGunStormData", [](WeaponGunStormData& d, const engine::DataReader& r) { ReadWeaponFields(d, r); });
   registry.RegisterEntryType<ItemData, WeaponGunLaserSO>(
-      "WeaponGunLaserSO", [readWeapon](WeaponGunLaserSO& d, const engine::DataReader& r) {
-        readWeapon(d, r);
+      "WeaponGunLaserSO", [](WeaponGunLaserSO& d, const engine::DataReader& r) {
+        ReadWeaponFields(d, r);
         d.laserSpeed = r.Get<float>("laserSpeed", d.laserSpeed);
         if (!(d.laserSpeed > 0)) r.Error("laserSpeed", "must be above 0 (the ray grows by it)");
       });

@@ -1,24 +1,19 @@
 #pragma once
 // The entry of a plain gun that streams or beams instead of firing projectiles: a shot starts
 // the stream only while none is running, and the stream lasts while the gun is attacking.
-#include <functional>
-
 #include "sandbox/GameData/WeaponData.h"
 
 namespace engine {
 class AssetRegistry;
-class DataReader;
-}  // namespace engine
+}
 
 class WeaponStreamData : public WeaponData {
  public:
-  using ReadFields = std::function<void(WeaponData&, const engine::DataReader&)>;
-
   void Launch(Objector* attacker, engine::Transform* shootPoint) override;
 
   // The catalogue types "FlameThrowGunData", "WeaponGunStormData" and "WeaponGunLaserSO"
-  // ("laserSpeed", above 0), each read as a weapon by `readWeapon` first.
-  static void Register(engine::AssetRegistry& registry, const ReadFields& readWeapon);
+  // ("laserSpeed", above 0), each read as a weapon first.
+  static void Register(engine::AssetRegistry& registry);
 
  protected:
   // The stream's look on the shoot point while the attacker attacks and lives. The flame also

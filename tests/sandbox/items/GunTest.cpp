@@ -22,10 +22,12 @@
 #include "sandbox/GameData/WeaponGunLaserSO.h"
 #include "sandbox/GameData/WeaponGunStormData.h"
 #include "sandbox/IDragable.h"
+#include "sandbox/ProjectilePooling.h"
 #include "sandbox/SandboxFixture.h"
 #include "sandbox/items/GunFlameThrow.h"
 #include "sandbox/items/GunLaser.h"
 #include "sandbox/items/GunStorm.h"
+#include "sandbox/items/ProjectileBullet.h"
 #include "sandbox/objects/Builder.h"
 #include "sandbox/objects/DynamicObject.h"
 
@@ -149,6 +151,45 @@ struct Guns : sandbox_test::Sandbox {
 
   bool Shown(EffectAbstract* e) { return e && e->gameObject()->activeSelf(); }
 };
+
+TEST_F(Guns, AShotLeavesTheMuzzleAtTheEndOfTheFrameAsTheGunsOwnWithRecoil) {
+  auto* services = SceneObject::Create("Shots");
+  services->SetActive(false);
+  auto* shots = services->AddComponent<ProjectilePooling>();
+  shots->temps = {Prefab("Test/Bullet", [](Transform* parent) {
+    auto* o = SceneObject::Create("Shot", parent);
+    o->AddComponent<engine::RigidBody>()->SetUseGravity(false);
+    o->AddComponent<ProjectileBullet>();
+    return o;
+  })};
+  services->SetActive(true);
+  WeaponGunData entry;
+  entry.stat.projectileSpeed = 30;
+  entry.forcePushForce = 50;
+  Gun* gun = MakeGun<Gun>(Vec3(0, 5, 0), &entry);
+  gun->GetComponent<engine::RigidBody>()->SetKinematic(false);
+  auto* muzzle = SceneObject::Create("Muzzle", gun->shootPoint.Get());
+  gun->muzzlePS = muzzle->AddComponent<engine::ParticleSystem>();
+  gun->muzzlePS->playOnAwake = false;
+  t.Frames(1);
+  for (auto& p : shots->pools[0]) ASSERT_FALSE(p->gameObject()->activeSelf());
+
+  gun->Attack();
+  EXPECT_TRUE(gun->muzzlePS->isPlaying());
+  // Turned after the trigger, in the same frame: the shot goes where the barrel points then.
+  gun->transform().SetEulerAngles({0, 0, 90});
+  t.Frames(1);
+  Projectile* shot = nullptr;
+  for (auto& p : shots->pools[0])
+    if (p->gameObject()->activeSelf()) shot = p.Get();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->attacker.Get(), gun) << "the gun, not its holder, is the shooter";
+  const Vec3 up = gun->shootPoint->right();
+  ExpectNear(up, Vec3(0, 1, 0), "turned barrel");
+  ExpectNear(shot->rb->velocity(), 30.0f * up, "along the barrel at the shot speed", 1e-2f);
+  t.Frames(2);
+  EXPECT_LT(glm::dot(gun->GetComponent<engine::RigidBody>()->velocity(), up), 0) << "recoil against the barrel";
+}
 
 TEST_F(Guns, AutoFireComesOnTheFirstFrameTheIntervalIsExceededOnGameTime) {
   const float dt = 1.0f / 32;
