@@ -10,6 +10,7 @@
 #include "content/prefabs/HeroTemplates.h"
 #include "content/prefabs/HumanTemplates.h"
 #include "content/prefabs/ProjectileTemplates.h"
+#include "content/prefabs/MeleeTemplates.h"
 #include "content/prefabs/SandboxTemplates.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
@@ -60,6 +61,7 @@ void RegisterAll() {
   RegisterProjectileTemplates();
   RegisterHumanTemplates();
   RegisterHeroTemplates();
+  RegisterMeleeTemplates();
   // The bootstrap scene is the first of the build.
   RegisterStartScenes();
   RegisterFirstScene();

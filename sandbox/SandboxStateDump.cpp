@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -22,6 +23,7 @@
 #include "sandbox/GameData/SaveManager.h"
 #include "sandbox/ObjectorPooling.h"
 #include "sandbox/ProjectilePooling.h"
+#include "sandbox/items/MeleeWeapon.h"
 #include "sandbox/items/Weapon.h"
 #include "sandbox/objects/BodyPart.h"
 #include "sandbox/objects/DynamicObject.h"
@@ -96,6 +98,20 @@ void AddCharacterState(Json& item, DynamicObject& c, const std::vector<Objector*
   item["bloodStains"] = human ? human->BloodPainted() : 0;
 }
 
+// The owners of the bodies a blade is stuck in, as indices into the same list, each once.
+Json StuckIn(const MeleeWeapon& blade, const std::vector<Objector*>& listed) {
+  Json out = Json::array();
+  for (auto& link : blade.istabbales) {
+    IStabbale* stabbed = link.Get();
+    Objector* owner = stabbed ? stabbed->GetObjector() : nullptr;
+    auto at = std::find(listed.begin(), listed.end(), owner);
+    if (!owner || at == listed.end()) continue;
+    int index = static_cast<int>(at - listed.begin());
+    if (std::find(out.begin(), out.end(), Json(index)) == out.end()) out.push_back(index);
+  }
+  return out;
+}
+
 // A weapon adds who holds it, as an index into the same list.
 void AddWeaponState(Json& item, const Weapon& w, const std::vector<Objector*>& listed) {
   Json holder = nullptr;
@@ -152,6 +168,7 @@ Json SandboxStateDump::SandboxState() {
                        {"kinematic", rb ? rb->isKinematic() : false}});
     if (auto* character = dynamic_cast<DynamicObject*>(o)) AddCharacterState(out.back(), *character, listed);
     if (auto* weapon = dynamic_cast<Weapon*>(o)) AddWeaponState(out.back(), *weapon, listed);
+    if (auto* blade = dynamic_cast<MeleeWeapon*>(o)) out.back()["stuckIn"] = StuckIn(*blade, listed);
   }
   return out;
 }

@@ -95,6 +95,29 @@ std::vector<float> Gunshot() {
   return x;
 }
 
+// A blade biting: a bright scrape of noise over a short metallic ring.
+std::vector<float> BladeHit() {
+  Synth s(24);
+  std::vector<float> scrape;
+  s.NoiseBurst(scrape, 0, Synth::Samples(0.18f), 1, 0.001f, 0.04f);
+  HighPass(scrape, 2200);
+  std::vector<float> x;
+  s.Tone(x, 0, Synth::Samples(0.18f), Wave::Sine, 2600, 2450, 0.5f, 0.001f, 0.06f);
+  s.Tone(x, 0, Synth::Samples(0.18f), Wave::Sine, 3900, 3700, 0.25f, 0.001f, 0.04f);
+  for (size_t i = 0; i < x.size(); ++i) x[i] += scrape[i] * 0.9f;
+  return x;
+}
+
+// The glowing blade cutting: a buzzing hum that swells and drops.
+std::vector<float> SaberHit() {
+  Synth s(25);
+  std::vector<float> x;
+  s.Tone(x, 0, Synth::Samples(0.25f), Wave::Saw, 180, 120, 1, 0.005f, 0.09f);
+  s.Tone(x, 0, Synth::Samples(0.25f), Wave::Square, 361, 241, 0.3f, 0.005f, 0.08f);
+  LowPass(x, 2400, 600);
+  return x;
+}
+
 std::vector<float> Laser() {
   Synth s(18);
   std::vector<float> x;
@@ -203,6 +226,8 @@ std::vector<std::shared_ptr<AudioClip>> BuildGameClips() {
       Clip("thud", Thud(), kEffectPeak, 6),
       Clip("grunt", Grunt(), kEffectPeak * 0.8f, 4),
       Clip("needle", Needle(), kEffectPeak * 0.5f),
+      Clip("blade_hit", BladeHit(), kEffectPeak * 0.8f, 6),
+      Clip("saber_hit", SaberHit(), kEffectPeak * 0.7f, 6),
       Clip("gunshot", Gunshot(), kEffectPeak, 8),
       Clip("laser", Laser(), kEffectPeak * 0.8f, 8),
       Clip("explosion", Explosion(), kEffectPeak, 4),

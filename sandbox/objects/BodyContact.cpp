@@ -10,6 +10,7 @@
 #include "sandbox/CombatSystem/CharacterExtension.h"
 #include "sandbox/CombatSystem/ComboHit.h"
 #include "sandbox/objects/IBody.h"
+#include "sandbox/objects/IStabbale.h"
 #include "sandbox/objects/Objector.h"
 
 namespace BodyContact {
@@ -48,13 +49,25 @@ void PlayEffect(EffectName name, const engine::Vec3& p) {
   if (EffectPooling* effects = EffectPooling::instance.Get()) effects->Get(name)->Active(p);
 }
 
-void AddStabber(std::vector<IStabber*>& list, IStabber* stabber) {
-  if (stabber && std::find(list.begin(), list.end(), stabber) == list.end()) list.push_back(stabber);
+void AddStabber(std::vector<InterfaceRef<IStabber>>& list, IStabber* stabber) {
+  std::erase_if(list, [](const InterfaceRef<IStabber>& s) { return !s; });
+  if (stabber && std::find(list.begin(), list.end(), stabber) == list.end()) list.emplace_back(stabber);
 }
 
-void RemoveStabber(std::vector<IStabber*>& list, IStabber* stabber) {
-  auto it = std::find(list.begin(), list.end(), stabber);
-  if (it != list.end()) list.erase(it);
+void RemoveStabber(std::vector<InterfaceRef<IStabber>>& list, IStabber* stabber) {
+  std::erase_if(list, [stabber](const InterfaceRef<IStabber>& s) { return !s || s == stabber; });
+}
+
+void ReleaseStabbers(std::vector<InterfaceRef<IStabber>>& list, IStabbale* self) {
+  // The stabbers take themselves off the list as they let go.
+  auto stuck = list;
+  static const std::vector<engine::Ref<engine::Collider>> kNone;
+  for (auto& s : stuck)
+    if (IStabber* stabber = s.Get()) {
+      auto* cols = self->GetListCols();
+      stabber->OnStabExit(self, cols ? *cols : kNone);
+    }
+  list.clear();
 }
 
 }  // namespace BodyContact

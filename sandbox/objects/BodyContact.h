@@ -6,12 +6,13 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Collision.h"
 #include "frame/EffectName.h"
+#include "sandbox/objects/IStabber.h"
 
 namespace engine {
 class SceneObject;
 }
 class IBody;
-class IStabber;
+class IStabbale;
 class Objector;
 
 namespace BodyContact {
@@ -35,8 +36,11 @@ bool Exchange(Objector* owner, engine::SceneObject* self, IBody* body, engine::S
 // A pooled effect at `p`, when the scene has an effect pool.
 void PlayEffect(EffectName name, const engine::Vec3& p);
 
-// The stab bookkeeping of parts: each blade listed once.
-void AddStabber(std::vector<IStabber*>& list, IStabber* stabber);
-void RemoveStabber(std::vector<IStabber*>& list, IStabber* stabber);
+// The stab bookkeeping of parts: each blade listed once, weakly held.
+void AddStabber(std::vector<InterfaceRef<IStabber>>& list, IStabber* stabber);
+void RemoveStabber(std::vector<InterfaceRef<IStabber>>& list, IStabber* stabber);
+// `self` goes away (switched off, recalled, destroyed): every blade still stuck in it lets go,
+// so none keeps a joint, an ignored pair or a link to it.
+void ReleaseStabbers(std::vector<InterfaceRef<IStabber>>& list, IStabbale* self);
 
 }  // namespace BodyContact

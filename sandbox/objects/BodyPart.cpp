@@ -112,6 +112,8 @@ void BodyPart::Rearm() {
 void BodyPart::OnDisable() {
   CancelBurn();
   CancelPoison();
+  // Switched off, recalled or destroyed: the blades stuck in it must not hold on.
+  BodyContact::ReleaseStabbers(stabbers, this);
 }
 
 // --- Contacts ------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/tasks/Tasks.h"
 #include "frame/Effecter.h"
 #include "sandbox/objects/BodyPartInf.h"
+#include "sandbox/objects/IStabber.h"
 
 class BodyPart : public BodyPartInf {
  public:
@@ -26,7 +27,7 @@ class BodyPart : public BodyPartInf {
   bool isRightHand = false;
   engine::Ref<Effecter> burnEffect;
   engine::Ref<Effecter> poisonEffect;
-  std::vector<IStabber*> stabbers;
+  std::vector<InterfaceRef<IStabber>> stabbers;
   bool isDestroy = false;
 
   // A root part's share of its owner's hit points.

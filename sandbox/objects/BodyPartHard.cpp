@@ -13,6 +13,8 @@ void BodyPartHard::OnStabberEnter(IStabber* stabber) { BodyContact::AddStabber(s
 
 void BodyPartHard::OnStabberExit(IStabber* stabber) { BodyContact::RemoveStabber(stabbers, stabber); }
 
+void BodyPartHard::OnDisable() { BodyContact::ReleaseStabbers(stabbers, this); }
+
 engine::RigidBody* BodyPartHard::GetRigidbody() { return GetComponent<engine::RigidBody>(); }
 
 std::vector<engine::Ref<engine::Collider>>* BodyPartHard::GetListCols() {

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "sandbox/objects/IBody.h"
 #include "sandbox/objects/IStabbale.h"
+#include "sandbox/objects/IStabber.h"
 
 class BodyPartHard : public engine::Component, public IBody, public IStabbale {
  public:
@@ -14,7 +15,7 @@ class BodyPartHard : public engine::Component, public IBody, public IStabbale {
   static constexpr int kDetachedLayer = 13;
 
   engine::Ref<Objector> objector;
-  std::vector<IStabber*> stabbers;
+  std::vector<InterfaceRef<IStabber>> stabbers;
 
   void ChangeLayer() override;
   void DisconnectPart() override { ChangeLayer(); }
@@ -28,4 +29,6 @@ class BodyPartHard : public engine::Component, public IBody, public IStabbale {
   void SetUp(Objector* owner) { objector = owner; }
 
   void OnCollisionEnter(const engine::Collision& collision) override;
+  // A part that goes away lets go of the blades stuck in it.
+  void OnDisable() override;
 };

@@ -473,7 +473,7 @@ TEST_F(Bodies, HardPartsDamageOnlyTheirOwner) {
   EXPECT_EQ(hardObj->layer(), BodyPartHard::kDetachedLayer);
 
   // Blades are listed once each, on either kind of part.
-  struct Blade : IStabber {
+  struct Blade : engine::Component, IStabber {
     bool IsStabbing() const override { return false; }
     void OnStabEnter(IStabbale*, engine::Collider*, const std::vector<engine::Ref<engine::Collider>>&) override {}
     void OnStabExit(IStabbale*, const std::vector<engine::Ref<engine::Collider>>&) override {}
@@ -481,7 +481,9 @@ TEST_F(Bodies, HardPartsDamageOnlyTheirOwner) {
     void IgnoreCollision(engine::Collider*) override {}
     void EnableCollision(engine::Collider*) override {}
     void CleanStabbleList() override {}
-  } a, b;
+  };
+  Blade& a = *engine::SceneObject::Create("BladeA")->AddComponent<Blade>();
+  Blade& b = *engine::SceneObject::Create("BladeB")->AddComponent<Blade>();
   for (IStabbale* s : std::vector<IStabbale*>{hard, them["Elbow_L"]}) {
     s->OnStabberEnter(&a);
     s->OnStabberEnter(&a);
@@ -489,8 +491,13 @@ TEST_F(Bodies, HardPartsDamageOnlyTheirOwner) {
     s->OnStabberExit(&a);
     s->OnStabberExit(&a);
   }
-  EXPECT_EQ(hard->stabbers, std::vector<IStabber*>({&b}));
-  EXPECT_EQ(them["Elbow_L"]->stabbers, std::vector<IStabber*>({&b}));
+  auto listed = [](const std::vector<InterfaceRef<IStabber>>& list) {
+    std::vector<IStabber*> out;
+    for (auto& s : list) out.push_back(s.Get());
+    return out;
+  };
+  EXPECT_EQ(listed(hard->stabbers), std::vector<IStabber*>({&b}));
+  EXPECT_EQ(listed(them["Elbow_L"]->stabbers), std::vector<IStabber*>({&b}));
 }
 
 TEST_F(Bodies, RagdollSupportSwitchesBetweenAnimationAndRagdoll) {
