@@ -106,7 +106,7 @@ void DressBrakka(const HumanoidRig& rig, HumanObjector& human) {
   Transform& model = rig.model->transform();
   // Between the pushed-out hands, looking where the model faces.
   auto* start = SceneObject::Create("VorsaStart", &model);
-  start->transform().SetLocalPosition({0.75f, 1.3f, 0});
+  start->transform().SetLocalPosition({0.55f, 1.3f, 0});
   start->transform().SetLocalEulerAngles({0, 90, 0});
   hero.startVorsaTrans = &start->transform();
 
@@ -120,7 +120,7 @@ void DressBrakka(const HumanoidRig& rig, HumanObjector& human) {
   line->SetEnabled(false);
   hero.lr = line;
 
-  hero.chargeEffect = EffectCopy("Effects/MorvathBeamCharge", model, {0.6f, 1.3f, 0}, core);
+  hero.chargeEffect = EffectCopy("Effects/MorvathBeamCharge", model, {0.5f, 1.3f, 0}, core);
   hero.startEffect = EffectCopy("Effects/SteelwightShootMuzzle", start->transform(), Vec3(0), core);
   hero.hitEffect = EffectCopy("Effects/SteelwightShootHit", rig.character->transform(), Vec3(0), core);
 }

@@ -112,6 +112,8 @@ void HumanMorvathBeamSO::CancelAttack(DynamicObject* o) {
   if (c.IsRunning() && o) o->StopRoutine(c);
   c = {};
   if (isActivating) EndAttack(o);
+  // Cancelled while charging: the end step that hides the beam was not added yet.
+  HideEffects();
   ActionSO::CancelAttack(o);
 }
 

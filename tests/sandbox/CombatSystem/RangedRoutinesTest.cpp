@@ -392,7 +392,7 @@ TEST_F(Beam, ACancelOrDeathEndsTheBeamOnceAndStartsTheCooldown) {
   }
 }
 
-TEST_F(Beam, WithoutAHitMomentTheWaitTimesOut) {
+TEST_F(Beam, WithoutAHitMomentTheWaitTimesOutAndACancelWhileChargingHidesTheCharge) {
   t.Frames(1, 0.1f);
   holder->GetListAttackCanUse(0);
   holder->Action(monster);
@@ -403,6 +403,15 @@ TEST_F(Beam, WithoutAHitMomentTheWaitTimesOut) {
   EXPECT_FALSE(holder->isActivating);
   EXPECT_FALSE(ChargeShown());
   EXPECT_EQ(Laser(), nullptr);
+
+  t.Frames(21, 0.1f);  // the cooldown
+  ASSERT_FALSE(holder->GetListAttackCanUse(0).empty());
+  holder->Action(monster);
+  t.Frames(3, 0.1f);
+  ASSERT_TRUE(ChargeShown());
+  holder->Cancel(monster);
+  EXPECT_FALSE(ChargeShown()) << "a cancel while charging hides the charge too";
+  EXPECT_FALSE(holder->isActivating);
 }
 
 // --- The hero's energy beam ---
