@@ -1,4 +1,4 @@
-// An armed melee on "Map 0": 20 humans of two teams spawned from the catalogue through the
+// An armed melee on "Map 0": 20 brawlers of two teams spawned from the catalogue through the
 // object pools, each handed a weapon from the pools the way a claim hands it: half of each team
 // a gun with auto shooting on (pistols and rifles by turns), the rest a sword. The game
 // controller's attack-all switch is on. Each frame is one physics step; the same fight unarmed
@@ -46,6 +46,8 @@ struct Team {
   float side;  // -1 left of the middle, +1 right
 };
 constexpr Team kTeams[] = {{"red", -1}, {"green", 1}};
+// The brawler of each team's group: its routines strike with what it holds.
+constexpr int kHuman = 1;
 
 struct Loadout {
   TypeObject category;
@@ -83,18 +85,18 @@ struct Fight {
     runtime.reset();
   }
 
-  // Each team's first human of its group, in two lines facing each other across the middle,
+  // Each team's brawler, in two lines facing each other across the middle,
   // 1.2 m between neighbours; armed, every one holds its weapon before the first blow.
   void Start(bool armed) {
     if (!pool || !config) return;
     for (int i = 0; i < kHumans; ++i) {
       int team = i % 2;
       const ItemGroup* group = config->FindGroup(TypeObject::human, kTeams[team].groupKey);
-      if (!group || group->items.empty()) continue;
-      ObjectorParent* op = pool->Get(0, TypeObject::human, kTeams[team].groupKey);
+      if (!group || group->items.size() <= kHuman) continue;
+      ObjectorParent* op = pool->Get(kHuman, TypeObject::human, kTeams[team].groupKey);
       if (!op) continue;
       float x = kTeams[team].side * (1.5f + 1.2f * static_cast<float>(i / 2));
-      op->OnSpawn(Vec3(x, -0.5f, 0), group->items[0].get(), 0);
+      op->OnSpawn(Vec3(x, -0.5f, 0), group->items[kHuman].get(), kHuman);
       fighters.push_back({op, team});
     }
     runtime->RunFrame(kStep);

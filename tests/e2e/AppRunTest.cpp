@@ -318,9 +318,9 @@ std::string ScriptUntil(const std::string& name, double until) {
 
 }  // namespace
 
-// A red and a green fighter on "Map 0" with a pistol and a sword on the ground between them:
+// A red and a green brawler on "Map 0" with a pistol and a sword on the ground between them:
 // each is tapped and claims the weapon nearest to it, then attack-all starts the fight. Stopped
-// just after the claims, each holds its weapon; played out, one of them wins.
+// just after the claims, each holds its weapon; played out (about two game minutes), one wins.
 TEST_F(AppRun, TwoArmedFightersOfRivalTeamsFightUntilOneIsDead) {
   const fs::path data = dir.path() / "data";
   fs::path early = Write("claims.json", ScriptUntil("weapons.json", 34.0));
@@ -328,9 +328,6 @@ TEST_F(AppRun, TwoArmedFightersOfRivalTeamsFightUntilOneIsDead) {
   ASSERT_TRUE(claimed.is_object());
   auto guns = EntriesOf(claimed, "gun");
   auto blades = EntriesOf(claimed, "melee");
-  if ((guns.empty() || blades.empty()) &&
-      ReadFile(dir.path() / "output.txt").find("of a kind not built yet") != std::string::npos)
-    GTEST_SKIP() << "the pistol or the sword has no template yet";
   ASSERT_EQ(guns.size(), 1u) << "the pistol lies on the map";
   ASSERT_EQ(blades.size(), 1u) << "the sword lies on the map";
   const Json& redNow = claimed["sandbox"][0];
