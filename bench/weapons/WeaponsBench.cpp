@@ -264,9 +264,12 @@ int main(int argc, char** argv) {
   if (unarmed != reporter.counters.end() && unarmed->second["median_ms"] > 0)
     std::printf("armed / unarmed: median %.2f, p99 %.2f\n", a["median_ms"] / unarmed->second["median_ms"],
                 unarmed->second["p99_ms"] > 0 ? a["p99_ms"] / unarmed->second["p99_ms"] : 0);
+  // The pool holds what was once in flight at the same time (plus the few made ahead): a second
+  // fight may only add what its own busiest moment needed beyond the first's.
+  double spare1 = a["pool_after"] - a["live_max"], spare2 = a["pool_after2"] - a["live_max2"];
   std::printf("\nprojectiles: most alive at once %.0f (second fight %.0f); pool after the fight %.0f, after the "
-              "second %.0f%s\n",
-              a["live_max"], a["live_max2"], a["pool_after"], a["pool_after2"],
-              a["pool_after2"] > a["pool_after"] ? " (the pool grew)" : "");
+              "second %.0f; pool beyond the busiest moment %.0f, then %.0f%s\n",
+              a["live_max"], a["live_max2"], a["pool_after"], a["pool_after2"], spare1, spare2,
+              a["pool_after2"] > std::max(a["pool_after"], a["live_max2"] + spare1) ? " (the pool grew)" : "");
   return 0;
 }
