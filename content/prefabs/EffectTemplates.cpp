@@ -399,17 +399,22 @@ std::vector<Build> Templates() {
   Look flame = Fire(true);
   flame.speed = {4.5f, 6.5f};
   flame.lifetime = {0.28f, 0.42f};
-  flame.size = {0.12f, 0.26f};
-  flame.sizeOverLife = {0.7f, 2.6f};
-  flame.color = ColorFromHex(0xFF8A1F);
-  flame.rate = 90;
+  flame.size = {0.2f, 0.36f};
+  flame.sizeOverLife = {0.6f, 2.4f};
+  flame.fadeTo = 0.25f;
+  // Blended rather than added, so the tongue stays orange over a green or sky-blue stage.
+  flame.color = ColorFromHex(0xFF6A1F, 0.85f);
+  flame.glow = false;
+  flame.rate = 140;
   flame.gravity = -0.6f;
   Look flameCore = flame;
-  flameCore.color = ColorFromHex(0xFFF1A8);
+  flameCore.color = ColorFromHex(0xFFD166);
+  flameCore.glow = true;
   flameCore.speed = {3, 4};
   flameCore.lifetime = {0.1f, 0.18f};
-  flameCore.size = {0.08f, 0.14f};
-  flameCore.rate = 60;
+  flameCore.size = {0.14f, 0.22f};
+  flameCore.sizeOverLife = {1, 1.6f};
+  flameCore.rate = 80;
   flameCore.angle = 6;
   // Wind: pale streaks and a soft swirl of mist, fast and short-lived.
   Look gust;

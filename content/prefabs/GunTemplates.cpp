@@ -134,15 +134,16 @@ std::vector<std::shared_ptr<ActionControlSO>> ControlActions() {
   return out;
 }
 
-// An effect template copied onto the gun itself. Effect cones open along their +z, so the copy
-// is turned to open along the barrel.
+// An effect template copied onto the gun itself. The streams already blow along +x, as shoot
+// points face; the muzzle flashes open along +z and are turned to the barrel.
 Effecter* MountEffect(EffectName name, Transform* at) {
   engine::Prefab p = engine::AssetRegistry::Current().GetPrefab(EffectTemplateKey(name));
   if (!p) return nullptr;
   SceneObject* o = engine::Instantiate(p, at);
   if (!o) return nullptr;
+  const bool stream = name == EffectName::FlameThrow || name == EffectName::StormThrow;
   o->transform().SetLocalPosition(Vec3(0));
-  o->transform().SetLocalRotation(engine::Math::Euler(0, 90, 0));
+  o->transform().SetLocalRotation(stream ? Quat(1, 0, 0, 0) : engine::Math::Euler(0, 90, 0));
   return o->GetComponent<Effecter>();
 }
 
