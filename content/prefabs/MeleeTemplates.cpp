@@ -1,5 +1,6 @@
 #include "content/prefabs/MeleeTemplates.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,14 +84,21 @@ void EnsureShared(const Spec& s, Shared& shared) {
       if (auto a = assets.Load<ActionControlSO>(key)) shared.actions.push_back(std::move(a));
 }
 
-engine::BoxCollider* Box(SceneObject* parent, const char* name, const Vec3& size, const Vec3& at, bool trigger) {
-  auto* o = SceneObject::Create(name, &parent->transform());
-  o->transform().SetLocalPosition(at);
+// A box on `o` itself, `at` its centre in `o`'s space.
+engine::BoxCollider* Box(SceneObject* o, const Vec3& size, const Vec3& at, bool trigger) {
   auto* box = o->AddComponent<engine::BoxCollider>();
+  box->SetCenter(at);
   box->SetSize(size);
   box->SetTrigger(trigger);
   box->SetFriction(0.5f);
   return box;
+}
+
+// A box on a child object named `name` (a collider's name is its object's).
+engine::BoxCollider* ChildBox(SceneObject* parent, const std::string& name, const Vec3& size, const Vec3& at, bool trigger) {
+  auto* o = SceneObject::Create(name, &parent->transform());
+  o->transform().SetLocalPosition(at);
+  return Box(o, size, Vec3(0), trigger);
 }
 
 Transform* Point(SceneObject* parent, const char* name, const Vec3& at) {
@@ -99,20 +107,26 @@ Transform* Point(SceneObject* parent, const char* name, const Vec3& at) {
   return &o->transform();
 }
 
-// The blade's part of the set-up: its edge, tip, release box and the trigger a stuck body
-// leaves when the blade is pulled out.
+// A trigger round the whole weapon on its body's own object: the finger's ray finds the weapon
+// anywhere along it, and a stuck body leaving it lets the blade go.
+engine::BoxCollider* Zone(SceneObject* body, const Spec& s) {
+  float back = s.gripAt.x - s.gripSize.x * 0.5f;
+  float height = std::max(s.gripSize.y, s.edgeSize.y) + 0.1f;
+  return Box(body, {s.tip - back, height, 0.2f}, {(s.tip + back) * 0.5f, s.edgeAt.y * 0.5f, 0}, true);
+}
+
+// The blade's part of the set-up: its edge, tip and release box.
 void SetUpBlade(MeleeWeapon* blade, SceneObject* edgeParent, SceneObject* body, const Spec& s) {
-  engine::BoxCollider* edge = Box(edgeParent, GameUtility::SHARP.c_str(), s.edgeSize, s.edgeAt, false);
+  engine::BoxCollider* edge = ChildBox(edgeParent, GameUtility::SHARP, s.edgeSize, s.edgeAt, false);
   blade->collisionColliders = {edge};
   blade->tip = Point(body, "Tip", {s.tip, 0, 0});
   // Round the middle of the blade, deep enough to reach a body the blade is buried in.
   blade->t = Point(body, "ReleaseBox", s.edgeAt);
   blade->stabberSize = {s.edgeSize.x * 0.5f, 0.3f, 0.3f};
-  if (s.kind != Kind::Saber) Box(body, "StabZone", s.edgeSize + Vec3(0.04f, 0.1f, 0.1f), s.edgeAt, true);
 }
 
-// Container > "Object" (the body, its grip, the sound, the weapon, the control actions) >
-// "Model" and the colliders. Free weapons stay in the z = 0 plane.
+// Container > "Object" (the body with its grip, the sound, the weapon, the control actions) >
+// "Model" and the edge. Free weapons stay in the z = 0 plane.
 SceneObject* Build(Transform* parent, const Spec& s, Shared& shared) {
   EnsureShared(s, shared);
   auto* root = SceneObject::Create(s.name, parent);
@@ -122,7 +136,7 @@ SceneObject* Build(Transform* parent, const Spec& s, Shared& shared) {
   auto* renderer = model->AddComponent<engine::MeshRenderer>();
   renderer->mesh = shared.mesh;
   renderer->SetSharedMaterial(shared.material);
-  engine::BoxCollider* grip = Box(body, "Grip", s.gripSize, s.gripAt, false);
+  engine::BoxCollider* grip = Box(body, s.gripSize, s.gripAt, false);
   auto* rb = body->AddComponent<engine::RigidBody>();
   rb->SetMass(s.mass);
   rb->SetAngularDrag(0.3f);
@@ -138,17 +152,19 @@ SceneObject* Build(Transform* parent, const Spec& s, Shared& shared) {
     case Kind::Blade: {
       auto* blade = body->AddComponent<MeleeWeapon>();
       SetUpBlade(blade, body, body, s);
+      Zone(body, s);
       weapon = blade;
       break;
     }
     case Kind::Saber: {
       auto* saber = body->AddComponent<MeleeSaber>();
-      // The glowing blade: its look, its cutting trigger and its edge go on and off together.
+      // The glowing blade: its look, its cutting trigger (which a stuck body leaves) and its edge
+      // go on and off together. Off, the finger holds the saber by its hilt.
       auto* glow = SceneObject::Create("Blade", &body->transform());
       auto* glowRenderer = glow->AddComponent<engine::MeshRenderer>();
       glowRenderer->mesh = shared.glowMesh;
       glowRenderer->SetSharedMaterial(shared.glowMaterial);
-      Box(glow, "Cut", s.edgeSize + Vec3(0.02f, 0.05f, 0.1f), s.edgeAt, true);
+      Box(glow, s.edgeSize + Vec3(0.02f, 0.05f, 0.1f), s.edgeAt, true);
       SetUpBlade(saber, glow, body, s);
       saber->triggerObjs = {glow};
       glow->SetActive(false);
@@ -157,14 +173,15 @@ SceneObject* Build(Transform* parent, const Spec& s, Shared& shared) {
     }
     case Kind::Katana: {
       auto* katana = body->AddComponent<HalbrinKatana>();
-      colliders.push_back(Box(body, "Blade", s.edgeSize, s.edgeAt, false));
-      katana->col = Box(body, "Cut", s.edgeSize + Vec3(0.02f, 0.06f, 0.1f), s.edgeAt, true);
+      colliders.push_back(Box(body, s.edgeSize, s.edgeAt, false));
+      katana->col = Zone(body, s);
       weapon = katana;
       break;
     }
     case Kind::Knife: {
       weapon = body->AddComponent<Knife>();
-      colliders.push_back(Box(body, "Blade", s.edgeSize, s.edgeAt, false));
+      colliders.push_back(Box(body, s.edgeSize, s.edgeAt, false));
+      Zone(body, s);
       break;
     }
   }
