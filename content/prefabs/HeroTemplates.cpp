@@ -83,10 +83,12 @@ void DressBoss(const HumanoidRig& rig, HumanObjector& human, BossArt& art) {
   Transform& elbow = Bone(rig, HumanoidBone::ElbowR);
   boss.elbowRight = &elbow;
   // The hand's goal hangs ahead of a pivot that the boss turns at its target.
-  auto* pivot = SceneObject::Create("AimPivot", &rig.model->transform());
+  // On the character, which does not turn with the facing: the aim holds while the boss turns.
+  auto* pivot = SceneObject::Create("AimPivot", &rig.character->transform());
   boss.targetParent = &pivot->transform();
   auto* goal = SceneObject::Create("HandGoal", &pivot->transform());
-  goal->transform().SetLocalPosition({0, 0, 0.6f});
+  // Beyond the arm's reach, so the arm straightens and points along the aim.
+  goal->transform().SetLocalPosition({0, 0, 3});
   auto* ik = rig.model->AddComponent<engine::FullBodyIK>();
   ik->BindRightArm(Humanoid::Name(HumanoidBone::ShoulderR), Humanoid::Name(HumanoidBone::ElbowR),
                    Humanoid::Name(HumanoidBone::WristR));

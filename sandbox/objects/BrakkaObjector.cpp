@@ -27,6 +27,15 @@ void BrakkaObjector::HideVorsa() {
     }
 }
 
+void BrakkaObjector::Deactive() {
+  if (isVorsa || (lr && lr->enabled())) {
+    isVorsa = false;
+    HideVorsa();
+    RestorePuppetMode();
+  }
+  HumanObjector::Deactive();
+}
+
 void BrakkaObjector::LateUpdate() {
   HumanObjector::LateUpdate();
   if (isVorsa) DoVorsa();

@@ -24,5 +24,7 @@ class BrakkaObjector : public HumanObjector {
   // takes the hero's attack as part damage.
   void DoVorsa();
 
+  // A hero recalled in the middle of its beam comes back with the beam off and the body loose.
+  void Deactive() override;
   void LateUpdate() override;
 };

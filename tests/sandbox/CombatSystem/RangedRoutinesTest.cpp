@@ -448,9 +448,10 @@ struct Hero : Ranged {
   }
 };
 
-TEST_F(Hero, TheEnergyBeamIsOffAndThePuppetLooseAfterItsEndOrACancel) {
-  for (bool cancel : {false, true}) {
-    SCOPED_TRACE(cancel ? "cancelled" : "ran out");
+TEST_F(Hero, TheEnergyBeamIsOffAndThePuppetLooseAfterItsEndACancelOrARecall) {
+  enum class End { RunsOut, Cancelled, Recalled };  // the recall last: it switches the hero off
+  for (End end : {End::RunsOut, End::Cancelled, End::Recalled}) {
+    SCOPED_TRACE(static_cast<int>(end));
     auto vorsa = std::make_shared<HumanStarvaneVorsaSO>();
     auto h = Holder(hero, vorsa);
     h->ActionNoRange(hero);
@@ -459,11 +460,13 @@ TEST_F(Hero, TheEnergyBeamIsOffAndThePuppetLooseAfterItsEndOrACancel) {
     t.Frames(6, 0.1f);
     EXPECT_TRUE(hero->isVorsa);
     EXPECT_TRUE(line->enabled());
-    if (cancel)
-      h->Cancel(hero);
-    else
-      t.Frames(11, 0.1f);
-    EXPECT_FALSE(h->isActivating);
+    if (end == End::RunsOut) t.Frames(11, 0.1f);
+    if (end == End::Cancelled) h->Cancel(hero);
+    if (end == End::Recalled) {
+      hero->Deactive();
+    } else {
+      EXPECT_FALSE(h->isActivating);
+    }
     EXPECT_FALSE(hero->isVorsa);
     EXPECT_FALSE(line->enabled());
     EXPECT_EQ(heroPuppet->mode(), engine::PuppetMode::Active);

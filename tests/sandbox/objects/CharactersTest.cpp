@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/prefabs/HeroTemplates.h"
 #include "content/prefabs/HumanTemplates.h"
 #include "content/scenes/PlayLayers.h"
 #include "engine/anim/Animator.h"
@@ -20,6 +21,8 @@
 #include "sandbox/SandboxFixture.h"
 #include "sandbox/items/Weapon.h"
 #include "sandbox/objects/AnimatorEventListener.h"
+#include "sandbox/objects/BrakkaObjector.h"
+#include "sandbox/objects/CameramanBossObjector.h"
 #include "sandbox/objects/CharacterMovement.h"
 #include "sandbox/objects/CharacterAnimator.h"
 #include "sandbox/objects/HumanObjector.h"
@@ -64,7 +67,9 @@ struct CountingWeapon : Weapon {
   void Attack() override { ++strikes; }
 };
 
-const char* kTemplates[] = {"RedFighter", "GreenFighter", "YellowFighter", "Civilian", "Zombie", "Plush"};
+const char* kTemplates[] = {"RedFighter", "GreenFighter", "YellowFighter", "Civilian", "Zombie", "Plush",
+                            "CameramanBoss", "Brakka"};
+constexpr int kBoss = 6, kBrakka = 7;
 
 struct Humans : sandbox_test::Sandbox {
   GameController* gc = nullptr;
@@ -73,6 +78,7 @@ struct Humans : sandbox_test::Sandbox {
   void SetUp() override {
     ActionControlSO::Register(engine::AssetRegistry::Current());
     content::RegisterHumanTemplates();
+    content::RegisterHeroTemplates();
     Boot();
     gc = GameController::instance.Get();
     gc->targetLayer = 1 << content::layers::kCharacter;
@@ -389,4 +395,38 @@ TEST_F(Humans, TheFirstSeatAfterSpawnHolds) {
   a->Animator()->Attack("Sit", nullptr);
   t.Frames(60);
   EXPECT_EQ(a->Animator()->Animator()->GetCurrentStateName(0), "Sit");
+}
+
+TEST_F(Humans, TheBossTurnsItsGunHandToItsTargetOnEitherSide) {
+  for (float side : {6.0f, -6.0f}) {
+    SCOPED_TRACE(side);
+    auto* boss = dynamic_cast<CameramanBossObjector*>(Spawn(kBoss, 0, TeamName::none));
+    ASSERT_TRUE(boss && boss->laserPoint && boss->targetParent && boss->elbowRight);
+    HumanObjector* target = Spawn(0, side, TeamName::red);
+    t.Frames(30);
+    boss->SetTarget(target);
+    boss->Attack();
+    for (int k = 0; k < 20; ++k) {  // a shot every few frames, as the burst aims
+      boss->UpdatePose();
+      t.Frames(3);
+    }
+    Vec3 to = glm::normalize(target->transform().position() + Vec3(0, 1, 0) - boss->laserPoint->position());
+    EXPECT_GT(glm::dot(boss->laserPoint->right(), to), 0.9f) << "the shots fly at the target";
+    pool->ReCall(boss->op.Get());
+    pool->ReCall(target->op.Get());
+  }
+}
+
+TEST_F(Humans, TheBeamHeroesBeamLeavesItsHandsAndEndsOnTheEnemy) {
+  gc->bodyPartLayer = 1 << content::layers::kBodypart;
+  auto* hero = dynamic_cast<BrakkaObjector*>(Spawn(kBrakka, 0, TeamName::none));
+  ASSERT_TRUE(hero && hero->lr && hero->startVorsaTrans && hero->hitEffect);
+  Spawn(0, 4, TeamName::red);
+  t.Frames(30);
+  hero->isVorsa = true;
+  t.Frames(3);
+  Vec3 end = hero->lr->GetPosition(1);
+  EXPECT_GT(end.x, 3.3f) << "not stopped by its own arms";
+  EXPECT_LT(end.x, 4.3f) << "on the enemy's body";
+  EXPECT_TRUE(hero->hitEffect->isPlaying());
 }
