@@ -25,7 +25,10 @@ void SetUpPlayLayers() {
   Physics::SetLayerName(kProjectile, "Projectile");
   Physics::SetLayerName(kPoint, "Point");
   Physics::SetLayerName(kCorpse, "Corpse");
+  // The living pass over the fallen: neither their boxes nor their limbs touch a corpse, so the
+  // last fighters are not tripped on the heap between them and a heap at rest is left to sleep.
   Physics::IgnoreLayerCollision(kCharacter, kCorpse, true);
+  Physics::IgnoreLayerCollision(kBodypart, kCorpse, true);
   // A shot that strikes by contact meets what its ray would, not the boxes around characters.
   for (int layer : {kProjectile, kCharacter, kCorpse, kBound})
     Physics::IgnoreLayerCollision(kProjectile, layer, true);

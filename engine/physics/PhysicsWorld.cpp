@@ -186,7 +186,10 @@ bool WorldFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePro
   ColliderHandle* const* c0 = nullptr;
   ColliderHandle* const* c1 = nullptr;
   size_t n0 = members(i0, c0), n1 = members(i1, c1);
-  if (n0 == 0 || n1 == 0 || n0 * n1 > 64) return true;
+  // A body without a collider of its own (a mover whose box is a trigger) touches nothing; its
+  // empty pairs would still let a kinematic one wake whatever lies around it every step.
+  if (n0 == 0 || n1 == 0) return false;
+  if (n0 * n1 > 64) return true;
   for (size_t a = 0; a < n0; ++a)
     for (size_t b = 0; b < n1; ++b)
       if (world_->PairAllowed(c0[a], c1[b])) return true;

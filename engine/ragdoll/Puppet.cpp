@@ -314,16 +314,28 @@ void Puppet::AfterLateUpdate() {
     if (b->isActiveAndEnabled()) b->OnPuppetAfterLateUpdate();
   if (state_ == PuppetState::Frozen) return;
   bool limp = state_ == PuppetState::Dead || targetFollowsRagdoll;
-  if (limp && mode_ == PuppetMode::Active)
+  if (limp && mode_ == PuppetMode::Active) {
+    // A corpse at rest holds the pose it was last given: following it again changes nothing.
+    bool resting = state_ == PuppetState::Dead && stateFade_ <= 0 && AllAsleep();
+    if (resting && followedAtRest_) return;
     FollowRagdoll();
-  else
+    followedAtRest_ = resting;
+  } else {
+    followedAtRest_ = false;
     ApplyBlend();
+  }
   ReadTargets(true);
   // Kinematic bodies show this frame's pose itself, not the one the last step reached.
   if (mode_ == PuppetMode::Kinematic && state_ == PuppetState::Alive)
     for (auto& m : muscles_)
       if (RigidBody* b = m.body.Get(); b && m.connected && b->isKinematic())
         b->transform().SetPositionAndRotation(m.targetPosition, m.targetRotation);
+}
+
+bool Puppet::AllAsleep() const {
+  for (const Muscle& m : muscles_)
+    if (m.connected && m.body && !m.body->isKinematic() && !m.body->IsSleeping()) return false;
+  return true;
 }
 
 // --- Operations --------------------------------------------------------------------------------
@@ -367,9 +379,9 @@ void Puppet::DisconnectMuscleRecursive(int index, MuscleDisconnectMode mode) {
   Vec3 from = top.parent >= 0 && muscles_[static_cast<size_t>(top.parent)].body
                   ? muscles_[static_cast<size_t>(top.parent)].body->position()
                   : (top.body ? top.body->position() - Vec3(0, 1, 0) : Vec3(0));
-  // The cut piece keeps its inner joints and hangs together; only its tie to the rest goes.
-  if (ConfigurableJoint* j = top.joint.Get()) Runtime::Current().DestroyImmediate(j);
-  top.joint.Reset();
+  // The cut piece keeps its inner joints and hangs together; only its tie to the rest goes. It
+  // is kept switched off, for a reconnect to make it again.
+  if (ConfigurableJoint* j = top.joint.Get()) j->SetEnabled(false);
   for (int i : cut) {
     Muscle& m = muscles_[static_cast<size_t>(i)];
     m.connected = false;
@@ -387,6 +399,25 @@ void Puppet::DisconnectMuscleRecursive(int index, MuscleDisconnectMode mode) {
     }
   }
   for (int i : cut) muscleDisconnected.Raise(i);
+}
+
+void Puppet::ReconnectAll() {
+  std::vector<size_t> cut;
+  for (size_t i = 0; i < muscles_.size(); ++i)
+    if (!muscles_[i].connected) cut.push_back(i);
+  if (cut.empty()) return;
+  for (size_t i : cut) muscles_[i].connected = true;
+  // The joints are made where the bodies are when they are switched on: on the pose, so each
+  // limb sits at its socket.
+  MoveToTarget();
+  for (size_t i : cut) {
+    Muscle& m = muscles_[i];
+    if (m.parent >= 0)
+      if (RigidBody* pb = muscles_[static_cast<size_t>(m.parent)].body.Get(); pb && m.body)
+        m.bindRelative = glm::inverse(pb->transform().rotation()) * m.body->transform().rotation();
+    if (ConfigurableJoint* j = m.joint.Get(); j && !j->enabled()) j->SetEnabled(true);
+  }
+  ApplyBodyModes();
 }
 
 // --- The step ----------------------------------------------------------------------------------

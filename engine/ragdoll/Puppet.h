@@ -66,8 +66,11 @@ class Puppet : public Component {
   void MoveToTarget();
   // After the skeleton or the ragdoll was scaled: bodies onto the pose, joints remade there.
   void Rebuild();
-  // The muscle and every muscle below it come off (their joint to the rest is removed).
+  // The muscle and every muscle below it come off (their joint to the rest is switched off).
   void DisconnectMuscleRecursive(int index, MuscleDisconnectMode mode = MuscleDisconnectMode::Sever);
+  // Every muscle that came off goes back on: the whole ragdoll is put onto the target pose and
+  // the cut joints are made again there. Nothing happens when none came off.
+  void ReconnectAll();
   Event<int> muscleDisconnected;
 
   // The bones' pose as the ragdoll now holds it: the root bone relative to the target root,
@@ -103,6 +106,7 @@ class Puppet : public Component {
 
  private:
   void ReadTargets(bool measureVelocity);
+  bool AllAsleep() const;
   void ApplyBodyModes();
   void FollowRagdoll();
   void ApplyBlend();
@@ -120,6 +124,7 @@ class Puppet : public Component {
   std::vector<BonePose> animatedLocal_;
   float blendWeight_ = 1;
   bool targetsRead_ = false;
+  bool followedAtRest_ = false;  // the pose was taken from the bodies after they all slept
 };
 
 }  // namespace engine

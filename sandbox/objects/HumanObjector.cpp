@@ -108,8 +108,13 @@ void HumanObjector::SetUp(ItemData* item) {
     p->transform().SetLocalScale(puppetScale_);
     p->gameObject()->SetActive(true);
     p->SetState(PuppetState::Alive);
+    if (CharacterAnimator* a = Animator())
+      if (engine::Animator* animator = a->Animator()) animator->SetEnabled(true);
     p->SetMode(isLockDrag ? PuppetMode::Kinematic : PuppetMode::Active);
+    // Limbs torn off in the last life go back on, whole.
+    p->ReconnectAll();
   }
+  RearmParts();
   for (auto& [renderer, bounds] : bounds_)
     if (renderer) renderer->SetLocalBounds(bounds);
   if (modelObj) modelObj->transform().SetLocalEulerAngles(RightRotate());
@@ -128,6 +133,13 @@ void HumanObjector::SetUp(ItemData* item) {
     });
   }
   SetUpDragable();
+}
+
+void HumanObjector::RearmParts() {
+  isDisconnected = false;
+  for (auto* part : gameObject()->GetComponents<BodyPart>()) part->Rearm();
+  if (bodyHolders)
+    for (auto* part : bodyHolders->gameObject()->GetComponentsInChildren<BodyPart>(true)) part->Rearm();
 }
 
 void HumanObjector::SetBoxSolid(bool solid) {
@@ -239,6 +251,10 @@ void HumanObjector::OnDead() {
     if (auto clip = objectData->GetDestroyClip())
       if (SoundHandler* sound = CacheSoundHanler()) sound->PlaySFX(clip, 1);
   if (auto* rb = OwnBody()) rb->SetKinematic(true);
+  // A limp body takes its pose from the ragdoll alone: the clips would be worked out every frame
+  // only to be written over.
+  if (CharacterAnimator* a = Animator())
+    if (engine::Animator* animator = a->Animator()) animator->SetEnabled(false);
   // The held-still box would stand over the corpse as an unmovable wall, keeping the living from
   // their next fight and the heap from ever sleeping; the parts stay to be hit, tapped and dragged.
   SetBoxSolid(false);

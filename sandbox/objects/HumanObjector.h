@@ -56,6 +56,8 @@ class HumanObjector : public DynamicObject, public IDecalable {
   void SetBoxSolid(bool solid);
   // The parts to the corpse layer on death, and back to their own layers on respawn.
   void SetPartsDead(bool dead);
+  // Every body part as the template gave it: full hit points, attached, not destroyed.
+  void RearmParts();
   // Cached accessors, found among the spawn root's descendants on first use.
   engine::Puppet* Puppet();
   engine::PuppetBalance* Balance();

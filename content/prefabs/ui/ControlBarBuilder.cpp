@@ -75,17 +75,27 @@ engine::Button* TextButton(const std::string& name, RectTransform* parent, Vec2 
   return rt->gameObject()->AddComponent<engine::Button>();
 }
 
+// The button takes the action's own sprites at their native size (a 150 tile, a 96 icon): they
+// are drawn inside a face scaled down to the cell, so whatever the sprites, nothing leaves it.
+constexpr float kNativeTile = 150;
+
 SceneObject* BuildLiveButton(engine::Transform* parent) {
+  const Vec2 cell = kControlButtonCell;
+  const float tile = cell.x, nameH = cell.y - cell.x;
   auto* root = SceneObject::Create("Control", parent);
   auto* rt = root->AddComponent<RectTransform>();
-  rt->SetSizeDelta({150, 150});
+  rt->SetSizeDelta(cell);
   auto* handler = root->AddComponent<UIControlButtonV2>();
-  handler->bg = SlicedImage(root, Sprite("Sprites/Control/Off"), Color(1));
-  Image* icon = ui::Element("Icon", rt, {0, 16}, {72, 72})->gameObject()->AddComponent<Image>();
+  RectTransform* face = ui::Element("Face", rt, {0, nameH / 2}, {kNativeTile, kNativeTile});
+  face->transform().SetLocalScale(engine::Vec3(tile / kNativeTile, tile / kNativeTile, 1));
+  handler->bg = SlicedImage(face->gameObject(), Sprite("Sprites/Control/Off"), Color(1));
+  Image* icon = ui::Element("Icon", face, {0, 0}, {96, 96})->gameObject()->AddComponent<Image>();
   icon->raycastTarget = false;
+  icon->SetPreserveAspect(true);
   handler->icon = icon;
-  handler->nameText = ui::Label("Name", rt, {0, -46}, {146, 40}, "", 26, true);
+  handler->nameText = ui::Label("Name", rt, {0, -tile / 2}, {tile + 12, nameH}, "", 22, true);
   auto* button = root->AddComponent<engine::Button>();
+  button->targetGraphic = handler->bg.Get();
   engine::Ref<UIControlButtonV2> self(handler);
   button->onClick.AddPersistentListener([self] {
     if (self) self->OnClick();

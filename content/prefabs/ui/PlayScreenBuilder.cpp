@@ -8,6 +8,7 @@
 #include "UI/UIPlay.h"
 #include "content/art/ItemIcons.h"
 #include "content/art/UiSprites.h"
+#include "content/prefabs/ui/ControlBar.h"
 #include "content/prefabs/ui/PlayInterface.h"
 
 #include <algorithm>
@@ -151,24 +152,6 @@ SceneObject* BuildRow(Transform* parent) {
   return rt->gameObject();
 }
 
-SceneObject* BuildControlButton(Transform* parent) {
-  RectTransform* rt = SceneObject::Create("ControlButton", parent)->AddComponent<RectTransform>();
-  rt->SetSizeDelta({kTile, kTile + kTitleH});
-  auto* button = rt->gameObject()->AddComponent<Button>();
-  auto* handler = rt->gameObject()->AddComponent<UIControlButtonV2>();
-  RectTransform* frame = Element("Bg", rt, {0, kTitleH / 2}, {kTile, kTile});
-  handler->bg = SlicedImage(frame, Shapes().tile, Hex(0x3a4256));
-  button->targetGraphic = handler->bg.Get();
-  handler->icon = Picture("Icon", frame, {0, 0}, {kTile - 30, kTile - 30}, nullptr);
-  Text* name = Label("Name", rt, {0, -(kTile / 2)}, {kTile + 12, kTitleH}, "", 22, true);
-  name->SetColor(Hex(0xf1f3f7));
-  handler->nameText = name;
-  button->onClick.AddPersistentListener([h = Ref<UIControlButtonV2>(handler)] {
-    if (h) h->OnClick();
-  });
-  return rt->gameObject();
-}
-
 // The categories in catalogue order; the whole enumeration when no catalogue is loaded.
 std::vector<TypeObject> Categories() {
   std::vector<TypeObject> out;
@@ -215,7 +198,7 @@ UIPlay* BuildPlayScreen(RectTransform* canvas) {
   auto itemBack = play->unSelectSpawnSprite;
   play->buttonSpawnObjTemp = Prefab("UI/ItemButton", [itemBack](Transform* p) { return BuildItemButton(p, itemBack); });
   play->buttonHolderTemp = Prefab("UI/ItemRow", [](Transform* p) { return BuildRow(p); });
-  play->controlBtnTem = Prefab("UI/ControlButton", [](Transform* p) { return BuildControlButton(p); });
+  play->controlBtnTem = ControlButtonTemplate();
 
   // The sliding list, drawn under the column it slides behind; the mask hides it there.
   RectTransform* area = Element("ListArea", screen, {kColumnW, 0}, {kListW + kArrowW, kScreenH});
@@ -266,7 +249,7 @@ UIPlay* BuildPlayScreen(RectTransform* canvas) {
   controls->SetAnchors({0.5f, 1}, {0.5f, 1});
   controls->SetPivot({0.5f, 1});
   auto* grid = controls->gameObject()->AddComponent<GridLayoutGroup>();
-  grid->SetCellSize({kTile, kTile + kTitleH});
+  grid->SetCellSize(kControlButtonCell);
   grid->SetSpacing({14, 12});
   grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount, 3);
   play->controlButtonParent = &controls->transform();

@@ -11,6 +11,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/ragdoll/Puppet.h"
 #include "engine/ragdoll/PuppetBalance.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -23,6 +26,7 @@
 #include "sandbox/objects/AnimatorEventListener.h"
 #include "sandbox/objects/BrakkaObjector.h"
 #include "sandbox/objects/CameramanBossObjector.h"
+#include "sandbox/objects/BodyPart.h"
 #include "sandbox/objects/CharacterMovement.h"
 #include "sandbox/objects/CharacterAnimator.h"
 #include "sandbox/objects/HumanObjector.h"
@@ -386,6 +390,75 @@ TEST_F(Humans, ARespawnAfterDeathOrAMidTurnRecallIsAFreshHuman) {
   EXPECT_TRUE(b->isRotating);
 }
 
+// A limb torn off and one blown apart in the last life are back on the next: joined at their
+// sockets, on their layers, with the limb's hit points, counted as lost no more.
+TEST_F(Humans, ARespawnPutsBackEveryLostPart) {
+  HumanObjector* a = Spawn(0, 0, TeamName::red);
+  t.Frames(2);
+  auto part = [&](const char* name) {
+    for (auto* p : a->bodyHolders->gameObject()->GetComponentsInChildren<BodyPart>(true)) {
+      if (p->gameObject()->name == name) return p;
+    }
+    return static_cast<BodyPart*>(nullptr);
+  };
+  BodyPart* arm = part("Shoulder_L");
+  BodyPart* leg = part("Hip_R");
+  ASSERT_TRUE(arm && leg);
+  const int armHp = arm->hp, layer = arm->gameObject()->layer();
+  auto* spine = part("Spine2_M")->GetComponent<engine::RigidBody>();
+  auto* shoulder = arm->GetComponent<engine::RigidBody>();
+  const float socket = glm::length(shoulder->position() - spine->position());
+  arm->OnGetDmg(armHp + 1);                  // torn off
+  leg->OnGetDmg(4 * leg->GetTotalHP() + 1);  // torn off and destroyed
+  ASSERT_TRUE(arm->isDisconnect && leg->isDestroy);
+  t.Frames(30);
+  a->Dead();
+  t.Frames(10);
+  pool->ReCall(a->op.Get());
+  HumanObjector* b = Spawn(0, 3, TeamName::red);
+  ASSERT_EQ(a, b);
+  t.Frames(60);
+  EXPECT_FALSE(b->isDisconnected);
+  for (auto* p : b->bodyHolders->gameObject()->GetComponentsInChildren<BodyPart>(true)) {
+    SCOPED_TRACE(p->gameObject()->name);
+    EXPECT_FALSE(p->isDisconnect);
+    EXPECT_FALSE(p->isDestroy);
+    EXPECT_FALSE(p->GetComponent<engine::RigidBody>()->isKinematic());
+    auto* joint = p->GetComponent<engine::ConfigurableJoint>();
+    EXPECT_TRUE(!joint || joint->IsConnected());
+  }
+  for (int i = 0; i < b->Puppet()->muscleCount(); ++i) EXPECT_TRUE(b->Puppet()->IsConnected(i)) << i;
+  EXPECT_EQ(arm->hp, armHp);
+  EXPECT_EQ(arm->gameObject()->layer(), layer);
+  EXPECT_NEAR(glm::length(shoulder->position() - spine->position()), socket, 0.05f) << "the arm is at its socket";
+  EXPECT_NEAR(leg->transform().position().x, 3, 0.5f) << "the leg is back under the body";
+  EXPECT_EQ(b->Balance()->state(), engine::BalanceState::Balanced) << "it stands on both legs";
+}
+
+// A stone flung at the head through the physics contact itself: the head comes off and that
+// alone kills, with hit points to spare.
+TEST_F(Humans, AHeadKnockedOffByAContactKills) {
+  HumanObjector* a = Spawn(0, 0, TeamName::red);
+  t.Frames(5);
+  BodyPart* head = nullptr;
+  for (auto* p : a->bodyHolders->gameObject()->GetComponentsInChildren<BodyPart>(true)) {
+    if (p->isHead) head = p;
+  }
+  ASSERT_TRUE(head);
+  // Contact damage is a tenth of a 4.5th of the speed: one hit just over the head's hit points.
+  const float speed = (static_cast<float>(head->hp) + 2) * 4.5f;
+  auto* stone = engine::SceneObject::Create("Stone");
+  stone->transform().SetPosition(head->transform().position() + Vec3(0.12f, 0, 0));
+  stone->AddComponent<engine::SphereCollider>()->SetRadius(0.08f);
+  auto* rb = stone->AddComponent<engine::RigidBody>();
+  rb->SetMass(2);
+  rb->SetVelocity(Vec3(-speed, 0, 0));
+  t.Frames(2);
+  EXPECT_TRUE(head->isDisconnect);
+  EXPECT_TRUE(a->isDead);
+  EXPECT_GT(a->currentHp, 0) << "killed by the lost head, not by its hit points";
+}
+
 // Right after spawn the idle state plays before its clip has started; asking for it then must
 // not leave a trigger behind that pulls the next state (the seat) straight back.
 TEST_F(Humans, TheFirstSeatAfterSpawnHolds) {
@@ -429,4 +502,18 @@ TEST_F(Humans, TheBeamHeroesBeamLeavesItsHandsAndEndsOnTheEnemy) {
   EXPECT_GT(end.x, 3.3f) << "not stopped by its own arms";
   EXPECT_LT(end.x, 4.3f) << "on the enemy's body";
   EXPECT_TRUE(hero->hitEffect->isPlaying());
+}
+// A corpse comes to rest: nothing of the character it was (its mover, its box, its animator,
+// its muscles) may keep its bodies awake once it lies on the floor.
+TEST_F(Humans, ACorpseOnTheFloorFallsAsleep) {
+  HumanObjector* a = Spawn(0, 0, TeamName::red);
+  Spawn(1, 2.5f, TeamName::green);  // a living neighbour that does not touch it
+  t.Frames(30);
+  a->Dead();
+  t.Frames(5 * 60);
+  for (auto* rb : a->op->gameObject()->GetComponentsInChildren<engine::RigidBody>()) {
+    if (rb->isKinematic()) continue;
+    EXPECT_TRUE(rb->IsSleeping()) << rb->gameObject()->name << " awake 5 s after death, speed "
+                                  << glm::length(rb->velocity());
+  }
 }
