@@ -9,11 +9,22 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/ragdoll/Puppet.h"
 #include "sandbox/CombatSystem/ActionEntity.h"
+#include "sandbox/objects/HumanObjector.h"
 
 namespace {
 // Below this finger spacing (pixels) a pinch has no usable ratio: two fingers on one spot.
 constexpr float kMinTouchDistance = 1.0f;
+// A ragdoll human's own transform stays at its feet, and where it stood when it was knocked
+// away: the view frames its body, the ragdoll's root.
+engine::Vec3 FramedPoint(engine::Transform& target) {
+  if (auto* human = target.gameObject()->GetComponent<HumanObjector>())
+    if (engine::Puppet* puppet = human->Puppet(); puppet && puppet->muscleCount() > 0)
+      if (engine::RigidBody* root = puppet->muscle(0).body.Get()) return root->position();
+  return target.position();
+}
 }  // namespace
 
 void CameraController::Awake() {
@@ -93,7 +104,7 @@ void CameraController::Update() {
       UnFollow();
     } else if (defaultTrans) {
       engine::Vec3 p = defaultTrans->position();
-      engine::Vec3 t = target->position();
+      engine::Vec3 t = FramedPoint(*target);
       defaultTrans->SetPosition({t.x, t.y, p.z});
     }
   }

@@ -19,6 +19,14 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "sandbox/CombatSystem/ActionControlSO.h"
 #include "sandbox/CombatSystem/ActionHolderSO.h"
+#include "content/prefabs/EffectTemplates.h"
+#include "engine/physics/Physics.h"
+#include "frame/EffectPooling.h"
+#include "sandbox/CameraController.h"
+#include "sandbox/CameraShake.h"
+#include "sandbox/CombatSystem/CharacterAttackHandler.h"
+#include "sandbox/CombatSystem/CharacterExtension.h"
+#include "sandbox/CombatSystem/ComboHit.h"
 #include "sandbox/GameController.h"
 #include "sandbox/ObjectorPooling.h"
 #include "sandbox/SandboxFixture.h"
@@ -457,6 +465,69 @@ TEST_F(Humans, AHeadKnockedOffByAContactKills) {
   EXPECT_TRUE(head->isDisconnect);
   EXPECT_TRUE(a->isDead);
   EXPECT_GT(a->currentHp, 0) << "killed by the lost head, not by its hit points";
+}
+
+// The camera that follows a human frames its body, also once it is knocked away from where its
+// own transform stands.
+TEST_F(Humans, TheFollowingCameraFramesTheBody) {
+  HumanObjector* a = Spawn(0, 0, TeamName::red);
+  auto* rig = engine::SceneObject::Create("CameraController")->AddComponent<CameraController>();
+  rig->defaultTrans = &engine::SceneObject::Create("Anchor")->transform();
+  rig->defaultTrans->SetPosition({0, 3, -10});
+  t.Frames(2);
+  rig->Follow(a->trans.Get());
+  engine::RigidBody* pelvis = a->Puppet()->muscle(0).body.Get();
+  for (Vec3 push : {Vec3(0), Vec3(6, 3, 0)}) {
+    SCOPED_TRACE(push.x);
+    pelvis->SetVelocity(push);
+    t.Frames(20);
+    Vec3 at = rig->defaultTrans->position();
+    EXPECT_NEAR(at.x, pelvis->position().x, 0.2f);
+    EXPECT_NEAR(at.y, pelvis->position().y, 0.2f);
+    EXPECT_EQ(at.z, -10) << "the zoom stays";
+  }
+  EXPECT_GT(rig->defaultTrans->position().y, a->trans->position().y + 0.3f) << "not the feet";
+}
+
+// A hit on a human shows: blood sprays from the body, a splat lands on the ground below, and the
+// view shakes, the harder the hit the harder.
+TEST_F(Humans, AHitShowsBloodASplatAndAShakeScaledByDamage) {
+  content::RegisterEffects();
+  auto* fxObj = engine::SceneObject::Create("EffectPooling");
+  fxObj->SetActive(false);
+  auto* effects = fxObj->AddComponent<EffectPooling>();
+  content::FillEffectTemplates(*effects);
+  fxObj->SetActive(true);
+  engine::Physics::SetLayerName(content::layers::kGround, "Ground");
+  for (auto* c : engine::Physics::OverlapSphere(Vec3(0, -0.5f, 0), 0.1f, {}))
+    if (c->gameObject()->name == "Floor") c->gameObject()->SetLayer(content::layers::kGround);
+  auto* rig = engine::SceneObject::Create("CameraController")->AddComponent<CameraController>();
+  rig->cameraShake = engine::SceneObject::Create("Shake")->AddComponent<CameraShake>();
+  HumanObjector* a = Spawn(0, 0, TeamName::red);
+  HumanObjector* b = Spawn(1, 1, TeamName::green);
+  t.Frames(5);
+  auto playing = [&](EffectName name) {
+    int n = 0;
+    for (auto& e : effects->pools[name]) n += e && e->IsUsing();
+    return n;
+  };
+  float ampl[2] = {0, 0};
+  int atk[2] = {10, 40};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(atk[i]);
+    rig->cameraShake->isShaking = false;
+    rig->cameraShake->shakeAmpl = 0;
+    b->stat.atk = atk[i];
+    const ComboHit plain = ComboHit::Plain();
+    CharacterExtension::GetAttackHandler(b)->Attack(a, a->gameObject(), a->Position() + Vec3(0, 1, 0), &plain,
+                                                    AttackElement::none, 0);
+    EXPECT_GT(playing(EffectName::BloodDirect), 0) << "blood sprays";
+    EXPECT_GT(playing(EffectName::BloodDecalEffect), 0) << "a splat on the ground";
+    ampl[i] = rig->cameraShake->shakeAmpl;
+    t.Frames(30);
+  }
+  EXPECT_GT(ampl[0], 0) << "a hit shakes the view";
+  EXPECT_GT(ampl[1], ampl[0]) << "a harder hit shakes it harder";
 }
 
 // Right after spawn the idle state plays before its clip has started; asking for it then must
