@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/fight/FrameStats.h"
 #include "content/ContentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -235,16 +236,8 @@ struct Fight {
   }
 };
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
-double P99(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, v.size() * 99 / 100)];
-}
+using bench_stats::Median;
+using bench_stats::P99;
 
 // 600 frames of the fight from the spawn on.
 void FightFrame(benchmark::State& state) {

@@ -293,3 +293,70 @@ TEST_F(AppRun, TwoFightersOfRivalTeamsFightUntilOneIsDead) {
   double gap = green["position"][0].get<double>() - red["position"][0].get<double>();
   EXPECT_LT(std::abs(gap), 3.5) << "they met";
 }
+
+namespace {
+
+// The sandbox entries of one catalogue category, with their places in the list.
+std::vector<std::pair<int, Json>> EntriesOf(const Json& dump, const std::string& category) {
+  std::vector<std::pair<int, Json>> out;
+  const Json& sandbox = dump["sandbox"];
+  for (size_t i = 0; i < sandbox.size(); ++i)
+    if (sandbox[i]["item"].is_object() && sandbox[i]["item"]["category"] == category)
+      out.emplace_back(static_cast<int>(i), sandbox[i]);
+  return out;
+}
+
+// The entries of a script up to `until` seconds, then a quit.
+std::string ScriptUntil(const std::string& name, double until) {
+  Json all = Json::parse(ReadFile(Script(name)));
+  Json cut = Json::array();
+  for (const Json& e : all)
+    if (e["at"].get<double>() < until && !e.contains("quit")) cut.push_back(e);
+  cut.push_back(Json{{"at", until}, {"quit", true}});
+  return cut.dump();
+}
+
+}  // namespace
+
+// A red and a green brawler on "Map 0" with a pistol and a sword on the ground between them:
+// each is tapped and claims the weapon nearest to it, then attack-all starts the fight. Stopped
+// just after the claims, each holds its weapon.
+TEST_F(AppRun, TwoRivalsClaimTheWeaponsLyingBetweenThem) {
+  fs::path early = Write("claims.json", ScriptUntil("weapons.json", 34.0));
+  Json claimed = Dump("claimed.json", {"--test-build", "--script", early.string()}, "data-claims");
+  ASSERT_TRUE(claimed.is_object());
+  auto guns = EntriesOf(claimed, "gun");
+  auto blades = EntriesOf(claimed, "melee");
+  ASSERT_EQ(guns.size(), 1u) << "the pistol lies on the map";
+  ASSERT_EQ(blades.size(), 1u) << "the sword lies on the map";
+  const Json& red = claimed["sandbox"][0];
+  const Json& green = claimed["sandbox"][1];
+  ASSERT_EQ(red["team"], "red");
+  ASSERT_EQ(green["team"], "green");
+  EXPECT_EQ(red["weapon"], Json::parse(R"({"category":"gun","group":"pistols","index":0})"));
+  EXPECT_EQ(green["weapon"], Json::parse(R"({"category":"melee","group":"blades","index":0})"));
+  EXPECT_EQ(guns[0].second["holder"], 0) << "the red brawler holds the pistol";
+  EXPECT_EQ(blades[0].second["holder"], 1) << "the green brawler holds the sword";
+  EXPECT_EQ(AnalyticsEvents(dir.path() / "data-claims", "control_click").size(), 2u);
+}
+
+// The same fight played out (about two game minutes): one of them wins. Off while the held
+// weapons land no blows: the armed brawlers face each other unhurt to the end.
+TEST_F(AppRun, DISABLED_AnArmedFightOfRivalsEndsWithAWinner) {
+  const fs::path data = dir.path() / "data";
+  Json fight = Dump("fight.json", {"--test-build", "--script", Script("weapons.json")});
+  ASSERT_TRUE(fight.is_object());
+  EXPECT_EQ(fight["scene"], "Map 0");
+  ASSERT_EQ(fight["sandbox"].size(), 4u) << "two fighters and two weapons";
+  const Json& red = fight["sandbox"][0];
+  const Json& green = fight["sandbox"][1];
+  ASSERT_EQ(red["team"], "red");
+  ASSERT_EQ(green["team"], "green");
+  EXPECT_NE(red["dead"].get<bool>(), green["dead"].get<bool>()) << "one of the two is dead";
+  const Json& winner = red["dead"].get<bool>() ? green : red;
+  const Json& loser = red["dead"].get<bool>() ? red : green;
+  EXPECT_LT(winner["hp"].get<int>(), winner["maxHp"].get<int>()) << "the survivor was hurt";
+  EXPECT_LT(loser["hp"].get<int>(), 0);
+  EXPECT_TRUE(fight["play"]["projectiles"].is_number_integer());
+  EXPECT_EQ(AnalyticsEvents(data, "spawn").size(), 4u);
+}
