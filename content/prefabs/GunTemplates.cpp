@@ -7,6 +7,7 @@
 
 #include "content/art/PropMesh.h"
 #include "content/prefabs/EffectTemplates.h"
+#include "content/scenes/PlayLayers.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
@@ -217,6 +218,7 @@ SceneObject* Build(Transform* parent, const GunSpec& s, Shared& shared) {
   }
   container->o = gun;
   body->AddComponent<ActionEntity>()->actions = shared.actions;
+  layers::SetLayerInChildren(body, layers::kWeapon);
   return root;
 }
 

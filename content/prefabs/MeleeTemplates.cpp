@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/art/PropMesh.h"
+#include "content/scenes/PlayLayers.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
@@ -195,6 +196,7 @@ SceneObject* Build(Transform* parent, const Spec& s, Shared& shared) {
   weapon->cols = colliders;
   container->o = weapon;
   body->AddComponent<ActionEntity>()->actions = shared.actions;
+  layers::SetLayerInChildren(body, layers::kWeapon);
   return root;
 }
 

@@ -15,6 +15,7 @@
 #include "sandbox/objects/BodyContact.h"
 #include "sandbox/objects/DragableObj.h"
 #include "sandbox/objects/DynamicObject.h"
+#include "sandbox/objects/ObjectorParent.h"
 
 using engine::Collider;
 using engine::Vec3;
@@ -101,12 +102,21 @@ void MeleeWeapon::OnStabEnter(IStabbale* stabbed, Collider* struck, const std::v
   if (!stabbed || IsStuckIn(stabbed)) return;
   // A swinging blade brushes the arm that swings it: it must not pin itself there.
   if (owner && stabbed->GetObjector() == static_cast<Objector*>(owner.Get())) return;
-  IgnoreCollision(struck);
+  ObjectColliders cached(cols);
+  cached.cols.emplace_back(struck);
+  // A blade jointed inside one limb would otherwise keep striking the limbs next to it, and the
+  // joint and those contacts together fling the body across the map: it passes through the
+  // whole of what it is stuck in until it comes out (release lets them all collide again).
+  if (Objector* o = stabbed->GetObjector()) {
+    engine::SceneObject* whole = o->op ? o->op->gameObject() : o->gameObject();
+    for (Collider* c : whole->GetComponentsInChildren<Collider>(true))
+      if (c != struck) cached.cols.emplace_back(c);
+  }
+  for (auto& c : cached.cols)
+    if (c) IgnoreCollision(c.Get());
   stabbed->OnStabberEnter(this);
   istabbales.emplace_back(stabbed);
   SetStabberJoin(stabbed);
-  ObjectColliders cached(cols);
-  cached.cols.emplace_back(struck);
   cacheColliders[stabbed] = std::move(cached);
   timer = cleanInterval;
 }

@@ -340,9 +340,9 @@ TEST_F(AppRun, TwoRivalsClaimTheWeaponsLyingBetweenThem) {
   EXPECT_EQ(AnalyticsEvents(dir.path() / "data-claims", "control_click").size(), 2u);
 }
 
-// The same fight played out (about two game minutes): one of them wins. Off while the held
-// weapons land no blows: the armed brawlers face each other unhurt to the end.
-TEST_F(AppRun, DISABLED_AnArmedFightOfRivalsEndsWithAWinner) {
+// The same fight played out (about two game minutes): one of them wins, and a blade dropped by
+// the fallen may stick in the survivor without flinging anyone off the map.
+TEST_F(AppRun, AnArmedFightOfRivalsEndsWithAWinner) {
   const fs::path data = dir.path() / "data";
   Json fight = Dump("fight.json", {"--test-build", "--script", Script("weapons.json")});
   ASSERT_TRUE(fight.is_object());
@@ -358,5 +358,7 @@ TEST_F(AppRun, DISABLED_AnArmedFightOfRivalsEndsWithAWinner) {
   EXPECT_LT(winner["hp"].get<int>(), winner["maxHp"].get<int>()) << "the survivor was hurt";
   EXPECT_LT(loser["hp"].get<int>(), 0);
   EXPECT_TRUE(fight["play"]["projectiles"].is_number_integer());
+  for (const Json& e : fight["sandbox"])
+    EXPECT_LT(std::fabs(e["position"][0].get<float>()), 20.0f) << e["class"] << " is still on the stage";
   EXPECT_EQ(AnalyticsEvents(data, "spawn").size(), 4u);
 }
