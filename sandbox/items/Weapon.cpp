@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Physics.h"
 #include "sandbox/CombatSystem/ActionEntity.h"
 #include "sandbox/objects/BodyDrag.h"
 #include "sandbox/objects/DynamicObject.h"
@@ -77,6 +78,28 @@ void Weapon::OnClaimed(DynamicObject* holder) {
   }
   isUsing = true;
   isAutoShooting = false;
+  IgnoreHolder(true);
+}
+
+void Weapon::IgnoreHolder(bool ignore) {
+  if (!ignore) {
+    for (auto& [mine, theirs] : holderPairs_)
+      if (mine && theirs) engine::Physics::IgnoreCollision(mine.Get(), theirs.Get(), false);
+    holderPairs_.clear();
+    return;
+  }
+  IgnoreHolder(false);
+  DynamicObject* holder = owner.Get();
+  if (!holder) return;
+  engine::SceneObject* body = holder->op ? holder->op->gameObject() : holder->gameObject();
+  auto own = gameObject()->GetComponentsInChildren<engine::Collider>(true);
+  for (engine::Collider* theirs : body->GetComponentsInChildren<engine::Collider>(true)) {
+    if (theirs->transform().IsChildOf(&transform())) continue;  // the weapon hangs inside the holder
+    for (engine::Collider* mine : own) {
+      engine::Physics::IgnoreCollision(mine, theirs, true);
+      holderPairs_.emplace_back(mine, theirs);
+    }
+  }
 }
 
 // Back under its own spawn container rather than the scene root: the pool recalls, deletes and
@@ -87,6 +110,7 @@ void Weapon::OnDropped() {
   ActiveCollision(true);
   if (rb) rb->SetKinematic(false);
   isUsing = false;
+  IgnoreHolder(false);
   owner = nullptr;
 }
 

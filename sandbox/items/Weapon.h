@@ -58,4 +58,9 @@ class Weapon : public Objector, public IDragable {
   void ActiveCollision(bool enabled);
   void CacheVel(const engine::Vec3& v) { cacheVel = v; }
   void Start() override;
+ private:
+  // A held weapon passes through its holder's own body: an edge kept on in the hand, or a gun
+  // turning with the arm, would otherwise shove the holder's limbs and knock it over.
+  void IgnoreHolder(bool ignore);
+  std::vector<std::pair<engine::Ref<engine::Collider>, engine::Ref<engine::Collider>>> holderPairs_;
 };

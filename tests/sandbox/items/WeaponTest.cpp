@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PointJoint.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "sandbox/ObjectorPooling.h"
 #include "sandbox/ProjectilePooling.h"
@@ -31,6 +32,7 @@ struct Weapons : sandbox_test::Sandbox {
   Gun* gun = nullptr;
   engine::RigidBody* rb = nullptr;
   engine::Collider* col = nullptr;
+  engine::Collider* limb = nullptr;
   WeaponData data;
 
   void SetUp() override {
@@ -45,6 +47,7 @@ struct Weapons : sandbox_test::Sandbox {
     left->transform().SetLocalPosition({-0.3f, 0.9f, 0});
     holder->handTrans = &hand->transform();
     holder->leftHandTrans = &left->transform();
+    limb = SceneObject::Create("Arm", &h->transform())->AddComponent<engine::BoxCollider>();
 
     auto* root = SceneObject::Create("Container");
     root->transform().SetPosition({-2, 0, 0});
@@ -87,6 +90,7 @@ TEST_F(Weapons, ClaimHangsItInTheHandAndDropPutsItBackUnderItsContainerWhereItIs
   EXPECT_TRUE(gun->isUsing);
   EXPECT_FALSE(gun->isAutoShooting) << "claiming always stops auto fire";
   EXPECT_EQ(gun->owner.Get(), holder);
+  EXPECT_TRUE(engine::Physics::GetIgnoreCollision(col, limb)) << "held, it passes through its holder's body";
 
   // The holder moves on; the weapon goes with the hand and is dropped there.
   holder->transform().SetPosition({6, 1.5f, 0});
@@ -100,6 +104,7 @@ TEST_F(Weapons, ClaimHangsItInTheHandAndDropPutsItBackUnderItsContainerWhereItIs
   EXPECT_TRUE(col->enabled());
   EXPECT_FALSE(gun->isUsing);
   EXPECT_EQ(gun->owner.Get(), nullptr);
+  EXPECT_FALSE(engine::Physics::GetIgnoreCollision(col, limb)) << "dropped, it meets its holder again";
   EXPECT_TRUE(gun->isActived) << "dropping leaves the active state alone";
 
   // The left-hand entry goes to the other hand.
