@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "frame/GameUtility.h"
@@ -201,9 +202,26 @@ void MeleeWeapon::ReleaseAll() {
   cacheColliders.clear();
 }
 
+// Whether `other` still lies inside one of the blade's own triggers. Changing which pairs collide
+// re-files the blade's colliders, which reports every touch as left even though nothing moved.
+static bool StillInside(const MeleeWeapon& blade, const Collider* other) {
+  engine::QueryFilter filter;
+  filter.layerMask = ~0;
+  filter.triggers = engine::QueryTriggerInteraction::Ignore;
+  for (auto* zone : blade.gameObject()->GetComponentsInChildren<engine::BoxCollider>()) {
+    if (!zone->isTrigger() || !zone->enabled()) continue;
+    const engine::Transform& at = zone->transform();
+    Vec3 half = zone->size() * at.lossyScale() * 0.5f;
+    for (Collider* c : engine::Physics::OverlapBox(at.TransformPoint(zone->center()), half, at.rotation(), filter))
+      if (c == other) return true;
+  }
+  return false;
+}
+
 void MeleeWeapon::OnTriggerExit(Collider* other) {
   engine::RigidBody* body = other ? other->attachedRigidbody() : nullptr;
   if (!body) return;
+  if (StillInside(*this, other)) return;
   if (IStabbale* stabbed = body->gameObject()->GetComponent<IStabbale>()) OnStabExit(stabbed, other);
 }
 
